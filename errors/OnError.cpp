@@ -1,0 +1,54 @@
+#include "errors/OnError.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/services.h"
+#include "platform/window_toolkit.h"
+
+namespace kestrel {
+
+using platform::Svc;
+
+ErrObject& Err() {
+  static ErrObject pending;
+  return pending;
+}
+
+std::string ErrorMessage(int32_t number, const std::string& description) {
+  return number == 52 ? "No Disk in Drive" : description;
+}
+
+std::string ErrorLogText(const std::string& contextName, int32_t number, const std::string& message) {
+  return contextName + " - " + message + " (" + std::to_string(number) + ")";
+}
+
+std::string ErrorBoxText(int32_t number, const std::string& message) {
+  const std::string crlf = "\r\n";
+  return "Error Number: " + std::to_string(number) + crlf + crlf + message + crlf + crlf +
+         "Please press Retry to try again or Cancel" + crlf + "to abort the operation";
+}
+
+std::string ErrorLogPath() { return platform::JoinPath(Svc().files->WritableProgramFolder(), "error.log"); }
+
+void LogError(const std::string& text) {
+  try {
+    platform::Files& files = *Svc().files;
+    files.AppendLine(ErrorLogPath(), files.DateText() + " " + text);
+  } catch (...) {
+    // The line is lost; the caller goes on.
+  }
+}
+
+int16_t HandleError(const std::string& contextName) {
+  const int32_t n = Err().Number;
+  const std::string m = ErrorMessage(n, Err().Description);
+  platform::Toolkit& toolkit = *Svc().toolkit;
+  toolkit.Beep();
+  LogError(ErrorLogText(contextName, n, m));
+  toolkit.Beep();
+  int answer = toolkit.MsgBox(ErrorBoxText(n, m), platform::mb::RetryCancel | platform::mb::IconError,
+                              "System Error!");
+  return answer == platform::mb::Retry ? 4 : 2;
+}
+
+}  // namespace kestrel

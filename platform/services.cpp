@@ -1,0 +1,10 @@
+#include "platform/services.h"
+
+namespace kestrel::platform {
+
+Services& Svc() {
+  static Services services;
+  return services;
+}
+
+}  // namespace kestrel::platform

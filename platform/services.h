@@ -1,0 +1,34 @@
+#pragma once
+// The services the program runs on, installed once by main() (or by a test) before any form is made.
+#include <string>
+
+namespace kestrel::platform {
+
+class Toolkit;
+class SettingsStore;
+class Files;
+class Drives;
+class Instance;
+
+// What the program knows of itself.
+struct AppInfo {
+  std::string Title = "Kestrel";  // application title; the duplicate-instance hand-over changes it
+  int Major = 1;
+  int Minor = 5;
+  int Revision = 0;
+  std::string HelpFile;  // the help file's path, set by main()
+};
+
+struct Services {
+  Toolkit* toolkit = nullptr;
+  SettingsStore* settings = nullptr;
+  Files* files = nullptr;
+  Drives* drives = nullptr;
+  Instance* instance = nullptr;
+  AppInfo app;
+};
+
+// The installed services. A missing service is a programming error: callers may assume all are set.
+Services& Svc();
+
+}  // namespace kestrel::platform

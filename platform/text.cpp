@@ -1,0 +1,41 @@
+#include "platform/text.h"
+
+namespace kestrel::platform {
+namespace {
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Byte offset of character index chars in s (s.size() when past the end).
+size_t ByteOffset(const std::string& s, size_t chars) {
+  size_t i = 0;
+  while (i < s.size() && chars > 0) {
+    ++i;
+    while (i < s.size() && IsContinuation(static_cast<unsigned char>(s[i]))) ++i;
+    --chars;
+  }
+  return i;
+}
+
+}  // namespace
+
+size_t CharCount(const std::string& s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (!IsContinuation(static_cast<unsigned char>(s[i])) || i == 0) ++n;
+  return n;
+}
+
+std::string CharMid(const std::string& s, size_t start, size_t count) {
+  size_t from = ByteOffset(s, start);
+  if (count == std::string::npos) return s.substr(from);
+  size_t to = from + ByteOffset(s.substr(from), count);
+  return s.substr(from, to - from);
+}
+
+std::string DropLastChar(const std::string& s) {
+  if (s.empty()) return s;
+  size_t n = CharCount(s);
+  return CharMid(s, 0, n - 1);
+}
+
+}  // namespace kestrel::platform

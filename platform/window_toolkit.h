@@ -1,0 +1,56 @@
+#pragma once
+// The window toolkit's services: message box, beep, mouse pointer, hosting forms and pop-up menus.
+// The Qt backend draws; under test the scripted user answers.
+#include <string>
+
+namespace kestrel::platform {
+
+class Form;
+class Menu;
+
+// Message box styles and answers, as numbers.
+namespace mb {
+constexpr int OkOnly = 0;
+constexpr int RetryCancel = 5;
+constexpr int IconError = 16;
+constexpr int IconExclamation = 48;
+constexpr int IconInformation = 64;
+constexpr int OK = 1;
+constexpr int Cancel = 2;
+constexpr int Retry = 4;
+}  // namespace mb
+
+// Mouse pointers.
+namespace pointer {
+constexpr int Default = 0;
+constexpr int SizeWE = 9;
+constexpr int Hourglass = 11;
+}  // namespace pointer
+
+class Toolkit {
+ public:
+  virtual ~Toolkit() = default;
+
+  // An application-modal message box; returns the answer (mb::OK, mb::Cancel, mb::Retry ...).
+  // Closing a box that has a Cancel button answers mb::Cancel.
+  virtual int MsgBox(const std::string& prompt, int style, const std::string& title) = 0;
+  virtual void Beep() = 0;
+  virtual void SetMousePointer(int pointer) = 0;
+  virtual int MousePointer() const = 0;
+
+  // Shows the form, making its view when it has none. A modal show returns when the form has been
+  // hidden or unloaded; a modeless one at once.
+  virtual void ShowForm(Form& form, bool modal) = 0;
+  virtual void HideForm(Form& form) = 0;
+  // Destroys the form's view (the form has been unloaded).
+  virtual void DestroyForm(Form& form) = 0;
+  // Opens menu's items as a pop-up menu at the mouse pointer; returns when it has closed, after the
+  // Click of a chosen item has run.
+  virtual void PopupMenu(Form& form, Menu& menu) = 0;
+
+  // Ends the program at once: nothing more is shown and the event loop is left.
+  virtual void EndProgram() = 0;
+  virtual bool Ending() const = 0;
+};
+
+}  // namespace kestrel::platform
