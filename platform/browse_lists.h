@@ -30,7 +30,8 @@ class DriveListBox : public Control {
   void SetDrive(const DriveSpec& drive) { SetDrive(drive.root); }
 
   int16_t ListCount() const { return static_cast<int16_t>(drives_.size()); }
-  const std::string& List(int16_t i) const;  // the drive's label; 381 outside the list
+  const std::string& List(int16_t i) const;    // the drive's label; 381 outside the list
+  const std::string& RootAt(int16_t i) const;  // the drive's root; 381 outside the list
   int16_t ListIndex() const { return listIndex_; }
   void SetListIndex(int16_t i);  // chooses drive i; 380 outside the list
   void Refresh();                // reads the drives again, keeping the current one

@@ -72,6 +72,11 @@ const std::string& DriveListBox::List(int16_t i) const {
   return drives_[static_cast<size_t>(i)].label;
 }
 
+const std::string& DriveListBox::RootAt(int16_t i) const {
+  if (i < 0 || i >= ListCount()) throw RunTimeError(err::InvalidPropertyArrayIndex);
+  return drives_[static_cast<size_t>(i)].root;
+}
+
 void DriveListBox::SetListIndex(int16_t i) {
   if (i < 0 || i >= ListCount()) throw RunTimeError(err::InvalidPropertyValue);
   SetDrive(drives_[static_cast<size_t>(i)].root);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/form.h"
+#include "platform/model/report_error.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
 #include "platform/window_toolkit.h"
@@ -82,15 +83,7 @@ void Control::SetFocus() {
 
 bool Control::HasFocus() const { return form_.ActiveControl() == this; }
 
-void Control::Guarded(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RunTimeError& e) {
-    Services& s = Svc();
-    s.toolkit->MsgBox("Error " + std::to_string(e.Number()) + ":  " + e.Description() + ".",
-                      mb::IconExclamation, s.app.Title);
-  }
-}
+void Control::Guarded(const std::function<void()>& f) { RunReportingErrors(f); }
 
 bool Control::UserKeyPress(int16_t key) {
   bool passed = true;

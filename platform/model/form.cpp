@@ -3,28 +3,14 @@
 #include <algorithm>
 
 #include "platform/menu.h"
+#include "platform/model/report_error.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
 #include "platform/window_toolkit.h"
 
 namespace kestrel::platform {
 namespace {
-
-void ReportUnhandled(const RunTimeError& e) {
-  Services& s = Svc();
-  s.toolkit->MsgBox("Error " + std::to_string(e.Number()) + ":  " + e.Description() + ".", mb::IconExclamation,
-                    s.app.Title);
-}
-
-template <class F>
-void Guarded(F f) {
-  try {
-    f();
-  } catch (const RunTimeError& e) {
-    ReportUnhandled(e);
-  }
-}
-
+void Guarded(const std::function<void()>& f) { RunReportingErrors(f); }
 }  // namespace
 
 Form::Form(std::string name, float clientWidth, float clientHeight)
@@ -64,7 +50,7 @@ void Form::SetWindowState(int state) {
 }
 
 void Form::Show(int modal) {
-  Load(*this);
+  platform::Load(*this);
   Toolkit& toolkit = *Svc().toolkit;
   if (toolkit.Ending() || !loaded_) return;
   visible_ = true;
@@ -76,7 +62,7 @@ void Form::Hide() {
   Svc().toolkit->HideForm(*this);
 }
 
-void Form::UserClose() { Guarded([this] { Unload(*this); }); }
+void Form::UserClose() { Guarded([this] { platform::Unload(*this); }); }
 
 void Form::UserMoved(float left, float top, float width, float height) {
   left_ = left;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/form.h"
+#include "platform/model/report_error.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
 #include "platform/window_toolkit.h"
@@ -52,13 +53,7 @@ void Menu::SetVisible(bool v) {
 
 void Menu::UserClick() {
   if (!enabled_ || IsSeparator()) return;
-  try {
-    Click();
-  } catch (const RunTimeError& e) {
-    Services& s = Svc();
-    s.toolkit->MsgBox("Error " + std::to_string(e.Number()) + ":  " + e.Description() + ".",
-                      mb::IconExclamation, s.app.Title);
-  }
+  RunReportingErrors([this] { Click(); });
 }
 
 }  // namespace kestrel::platform

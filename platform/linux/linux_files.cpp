@@ -1,0 +1,138 @@
+#include "platform/linux/linux_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "platform/paths.h"
+#include "platform/run_time_error.h"
+
+namespace kestrel::platform {
+namespace {
+
+enum class Want { Folders, Files };
+
+// Reads the folder's entries of one kind; hidden names are left out. d_type saves a stat for most
+// entries; links and file systems that give no type are stat'ed (links followed).
+std::vector<std::string> ReadEntries(const std::string& folder, Want want) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) throw ErrorFromErrno(errno);
+  std::unique_ptr<DIR, int (*)(DIR*)> guard(dir, closedir);
+  const int fd = dirfd(dir);
+  std::vector<std::string> names;
+  errno = 0;
+  while (dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.') continue;
+    bool match;
+    if (e->d_type == DT_DIR) {
+      match = want == Want::Folders;
+    } else if (e->d_type == DT_REG) {
+      match = want == Want::Files;
+    } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      struct stat st;
+      if (fstatat(fd, e->d_name, &st, 0) != 0) continue;  // a dangling link lists as nothing
+      match = want == Want::Folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+    } else {
+      match = false;  // devices, pipes and sockets are no files to compress
+    }
+    if (match) names.emplace_back(e->d_name);
+  }
+  if (errno != 0) throw ErrorFromErrno(errno);
+  SortNames(names);
+  return names;
+}
+
+unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+bool NameLess(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = Lower(static_cast<unsigned char>(a[i])), y = Lower(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+bool MakeFolders(const std::string& path) {
+  for (size_t pos = 1; pos <= path.size(); ++pos) {
+    if (pos == path.size() || path[pos] == '/') {
+      std::string part = path.substr(0, pos);
+      if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void SortNames(std::vector<std::string>& names) { std::sort(names.begin(), names.end(), NameLess); }
+
+LinuxFiles::LinuxFiles(std::string programFolder) : programFolder_(std::move(programFolder)) {}
+
+std::vector<std::string> LinuxFiles::SubFolders(const std::string& folder) {
+  return ReadEntries(folder, Want::Folders);
+}
+
+std::vector<std::string> LinuxFiles::FileNames(const std::string& folder) { return ReadEntries(folder, Want::Files); }
+
+void LinuxFiles::AppendLine(const std::string& path, const std::string& text) {
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) throw ErrorFromErrno(errno);
+  const std::string line = text + "\r\n";
+  size_t done = 0;
+  while (done < line.size()) {
+    ssize_t n = write(fd, line.data() + done, line.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      close(fd);
+      throw ErrorFromErrno(e);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (close(fd) != 0) throw ErrorFromErrno(errno);
+}
+
+std::string LinuxFiles::ProgramFolder() {
+  if (!programFolder_.empty()) return programFolder_;
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "/";
+  std::string exe(buf, static_cast<size_t>(n));
+  size_t slash = exe.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : exe.substr(0, slash);
+}
+
+std::string StateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return JoinPath(state, "Kestrel");
+  const char* home = std::getenv("HOME");
+  return JoinPath(JoinPath(home && home[0] == '/' ? home : "/tmp", ".local/state"), "Kestrel");
+}
+
+std::string LinuxFiles::WritableProgramFolder() {
+  std::string folder = ProgramFolder();
+  if (access(folder.c_str(), W_OK | X_OK) == 0) return folder;
+  std::string state = StateFolder();
+  MakeFolders(state);
+  return state;
+}
+
+std::string LinuxFiles::DateText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[64];
+  size_t n = std::strftime(buf, sizeof buf, "%x", &local);
+  return std::string(buf, n);
+}
+
+}  // namespace kestrel::platform

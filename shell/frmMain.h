@@ -1,0 +1,111 @@
+#pragma once
+// The main window: the drive, folder and file lists, the toolbar, the menus and the status line.
+// This header declares all its controls, handlers and shared procedures; each definition lives in
+// the folder of the subsystem that owns it.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/browse_lists.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/menu.h"
+
+namespace kestrel {
+
+class frmMain : public platform::Form {
+ public:
+  frmMain();
+
+  // ---- controls, in drawing order (later ones draw above earlier ones) ----
+  platform::Frame fToolbar{*this, "fToolbar", nullptr, -15, -60, 7530, 540};
+  platform::DriveListBox Drive1{*this, "Drive1", &fToolbar, 15, 165, 3035, 315};
+  platform::CommandButton cmdCompress{*this, "cmdCompress", &fToolbar, 3960, 165, 360, 330};
+  platform::CommandButton cmdExpand{*this, "cmdExpand", &fToolbar, 4440, 165, 360, 330};
+  platform::CommandButton cmdDelete{*this, "cmdDelete", &fToolbar, 4920, 165, 360, 330};
+  platform::CommandButton cmdProperties{*this, "cmdProperties", &fToolbar, 5325, 165, 360, 330};
+  platform::CommandButton cmdHelp{*this, "cmdHelp", &fToolbar, 5730, 165, 360, 330};
+  platform::CommandButton cmdWhatsThis{*this, "cmdWhatsThis", &fToolbar, 6135, 165, 360, 330};
+  platform::CommandButton cmdExit{*this, "cmdExit", &fToolbar, 6795, 165, 360, 330};
+  platform::Line Line1{*this, "Line1", nullptr, 30, 450, 6645, 450, 0x00808080};
+  platform::Line Line2{*this, "Line2", nullptr, 0, 480, 6630, 480, 0x00FFFFFF};
+  platform::Frame fSource{*this, "fSource", nullptr, 0, 525, 7350, 2580};
+  platform::DirListBox Dir1{*this, "Dir1", &fSource, 0, 0, 3255, 2565};
+  platform::Image imgSplitter{*this, "imgSplitter", &fSource, 3330, 435, 150, 1125};
+  platform::PictureBox picSplitter{*this, "picSplitter", &fSource, 3345, 390, 72, 1155};
+  platform::FileListBox File1{*this, "File1", &fSource, 3400, -15, 3840, 2625};
+  platform::Image imgStatus{*this, "imgStatus", nullptr, -30, 3090, 7320, 345};
+  platform::Label lblStatus{*this, "lblStatus", nullptr, 60, 3165, 6870, 210};
+
+  // ---- hidden working fields of the file operations ----
+  platform::TextBox txtDOSPath{*this, "txtDOSPath", nullptr, 0, 0, 0, 0};
+  platform::TextBox txtPATH{*this, "txtPATH", nullptr, 0, 0, 0, 0};
+  platform::TextBox txtLongPathName{*this, "txtLongPathName", nullptr, 0, 0, 0, 0};
+  platform::TextBox txtShortPathName{*this, "txtShortPathName", nullptr, 0, 0, 0, 0};
+  platform::ListBox lstToCompress{*this, "lstToCompress", nullptr, 0, 0, 0, 0};
+  platform::ListBox lstLongName{*this, "lstLongName", nullptr, 0, 0, 0, 0};
+  platform::ListBox lstDOSName{*this, "lstDOSName", nullptr, 0, 0, 0, 0};
+
+  // ---- menus ----
+  platform::Menu mnuFile{*this, "mnuFile", "&File"};
+  platform::Menu mnuCompress{*this, "mnuCompress", "Com&press", &mnuFile};
+  platform::Menu mnuExpand{*this, "mnuExpand", "&Expand", &mnuFile};
+  platform::Menu separator1{*this, "separator1", "-", &mnuFile};
+  platform::Menu mnuDelete{*this, "mnuDelete", "&Delete", &mnuFile};
+  platform::Menu mnuRename{*this, "mnuRename", "Rena&me", &mnuFile};
+  platform::Menu mnuProperties{*this, "mnuProperties", "P&roperties", &mnuFile};
+  platform::Menu separator2{*this, "separator2", "-", &mnuFile};
+  platform::Menu mexit{*this, "mexit", "E&xit", &mnuFile};
+  platform::Menu mnuView{*this, "mnuView", "&View"};
+  platform::Menu mnuRefresh{*this, "mnuRefresh", "&Refresh Files", &mnuView};
+  platform::Menu seprator3{*this, "seprator3", "-", &mnuView};
+  platform::Menu mnuHide{*this, "mnuHide", "&Hide Kestrel", &mnuView};
+  platform::Menu mnuShow{*this, "mnuShow", "&Show Kestrel", &mnuView};
+  platform::Menu separator4{*this, "separator4", "-", &mnuView};
+  platform::Menu mnuRemove{*this, "mnuRemove", "Remo&ve From System Tray", &mnuView};
+  platform::Menu mnuAdd{*this, "mnuAdd", "A&dd To System Tray", &mnuView};
+  platform::Menu mhelp{*this, "mhelp", "&Help"};
+  platform::Menu mcontents{*this, "mcontents", "&Contents", &mhelp};
+  platform::Menu msearch{*this, "msearch", "&Search For Help On...", &mhelp};
+  platform::Menu mwhatsthis{*this, "mwhatsthis", "What's This", &mhelp};
+  platform::Menu sep3{*this, "sep3", "-", &mhelp};
+  platform::Menu mabout{*this, "mabout", "&About Kestrel", &mhelp};
+  // Pop-up menus: never in the menu bar.
+  platform::Menu mnuPopUp2{*this, "mnuPopUp2", "PopUp2"};
+  platform::Menu mPopUp2_0{*this, "mPopUp2", "Compress", &mnuPopUp2, 0};
+  platform::Menu mPopUp2_1{*this, "mPopUp2", "Expand", &mnuPopUp2, 1};
+  platform::Menu mPopUp2_3{*this, "mPopUp2", "-", &mnuPopUp2, 3};
+  platform::Menu mPopUp2_4{*this, "mPopUp2", "Delete", &mnuPopUp2, 4};
+  platform::Menu mPopUp2_5{*this, "mPopUp2", "Rename", &mnuPopUp2, 5};
+  platform::Menu mPopUp2_6{*this, "mPopUp2", "-", &mnuPopUp2, 6};
+  platform::Menu mPopUp2_7{*this, "mPopUp2", "Properties", &mnuPopUp2, 7};
+  platform::Menu mnuPopUp{*this, "mnuPopUp", "PopUp"};
+  platform::Menu mPopUp_0{*this, "mPopUp", "Hide Kestrel", &mnuPopUp, 0};
+  platform::Menu mPopUp_1{*this, "mPopUp", "Show Kestrel", &mnuPopUp, 1};
+
+  // ---- start-up and shut-down (shell/) ----
+  void Form_Load();
+  void Form_Unload(int16_t& Cancel);
+  void mexit_Click();
+  void cmdExit_Click();
+
+  // ---- browsing (shell/) ----
+  void Drive1_Change();
+  void Dir1_Change();
+  void Dir1_KeyPress(int16_t& KeyAscii);
+  void File1_Click();
+  void mnuRefresh_Click();
+
+  // ---- step slots of start-up and shut-down, filled by the tray and help subsystems ----
+  void StartupTrayStep();
+  void FirstRunStep();
+  void ShutdownTrayStep();
+
+ private:
+  void WireEvents();
+  // Runs one step of Drive1_Change or Dir1_Change under their own failure handling.
+  void BrowseStep(const std::function<void()>& step);
+  bool browseRecovering_ = false;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,47 @@
+#pragma once
+// Doubles for the one fault that cannot be had for real here: a drive that is listed but not ready.
+// They wrap the real services and fail only for paths on the unready drive's root.
+#include <string>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/files.h"
+
+namespace kestrel::test {
+
+// The real drives plus one more drive at unreadyRoot, whose current folder cannot be had (68).
+class DrivesWithUnreadyDrive : public platform::Drives {
+ public:
+  DrivesWithUnreadyDrive(platform::Drives& real, std::string unreadyRoot);
+  std::vector<platform::DriveInfo> List() override;
+  std::string DriveOf(const std::string& path) override;
+  std::string CurrentFolder(const std::string& drive) override;
+  void SetCurrentFolder(const std::string& drive, const std::string& folder) override;
+  std::string HomeFolder() override { return real_.HomeFolder(); }
+
+  // Makes every drive fail, the real ones included: nothing can be read any more.
+  bool allUnready = false;
+
+ private:
+  platform::Drives& real_;
+  std::string unready_;
+};
+
+// The real files service, except that folders on unreadyRoot cannot be read (71).
+class FilesWithUnreadyDrive : public platform::Files {
+ public:
+  FilesWithUnreadyDrive(platform::Files& real, std::string unreadyRoot);
+  std::vector<std::string> SubFolders(const std::string& folder) override;
+  std::vector<std::string> FileNames(const std::string& folder) override;
+  void AppendLine(const std::string& path, const std::string& text) override { real_.AppendLine(path, text); }
+  std::string ProgramFolder() override { return real_.ProgramFolder(); }
+  std::string WritableProgramFolder() override { return real_.WritableProgramFolder(); }
+  std::string DateText() override { return real_.DateText(); }
+
+ private:
+  void Check(const std::string& folder) const;
+  platform::Files& real_;
+  std::string unready_;
+};
+
+}  // namespace kestrel::test

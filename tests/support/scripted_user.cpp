@@ -1,0 +1,124 @@
+#include "tests/support/scripted_user.h"
+
+#include <stdexcept>
+
+namespace kestrel::test {
+
+using namespace kestrel::platform;
+
+namespace {
+// A program that keeps asking is caught instead of looping for ever.
+constexpr size_t kMaxBoxes = 200;
+
+bool HasCancel(int style) {
+  int buttons = style & 7;
+  return buttons == 1 || buttons == 3 || buttons == 5;
+}
+}  // namespace
+
+void ScriptedUser::PickDrive(DriveListBox& list, const std::string& root) {
+  for (int16_t i = 0; i < list.ListCount(); ++i) {
+    if (list.RootAt(i) == root) {
+      list.UserFocus();
+      list.UserSelect(i);
+      return;
+    }
+  }
+  throw std::runtime_error("no drive " + root + " in the drive list");
+}
+
+void ScriptedUser::SelectFolderEntry(DirListBox& list, int16_t index) {
+  list.UserFocus();
+  list.UserSelect(index);
+}
+
+void ScriptedUser::DoubleClickFolder(DirListBox& list, int16_t index) {
+  list.UserFocus();
+  list.UserSelect(index);
+  list.UserDblClick();
+}
+
+void ScriptedUser::SelectFile(FileListBox& list, const std::string& name) {
+  for (int32_t i = 0; i < list.ListCount(); ++i) {
+    if (list.List(i) == name) {
+      list.UserFocus();
+      list.UserSelect(i);
+      return;
+    }
+  }
+  throw std::runtime_error("no file " + name + " in the file list");
+}
+
+void ScriptedUser::DoubleClickFile(FileListBox& list, const std::string& name) {
+  SelectFile(list, name);
+  list.UserDblClick();
+}
+
+bool ScriptedUser::PressKey(Control& control, int16_t key) { return control.UserKeyPress(key); }
+
+void ScriptedUser::RightClick(Control& control) {
+  control.UserMouseDown(2, 0, control.Width() / 2, control.Height() / 2);
+  control.UserMouseUp(2, 0, control.Width() / 2, control.Height() / 2);
+}
+
+void ScriptedUser::Click(Control& control) {
+  control.UserMouseDown(1, 0, control.Width() / 2, control.Height() / 2);
+  control.UserMouseUp(1, 0, control.Width() / 2, control.Height() / 2);
+  control.UserClick();
+}
+
+void ScriptedUser::Choose(Menu& item) { item.UserClick(); }
+
+void ScriptedUser::CloseWindow(Form& form) { form.UserClose(); }
+
+int ScriptedUser::MsgBox(const std::string& prompt, int style, const std::string& title) {
+  boxes.push_back(Box{prompt, style, title});
+  events.push_back("box:" + title);
+  if (boxes.size() > kMaxBoxes) throw std::runtime_error("the program keeps showing boxes: " + prompt);
+  if (!answers_.empty()) {
+    int a = answers_.front();
+    answers_.pop_front();
+    return a;
+  }
+  return HasCancel(style) ? mb::Cancel : mb::OK;
+}
+
+void ScriptedUser::Beep() {
+  ++beeps;
+  events.push_back("beep");
+}
+
+void ScriptedUser::SetMousePointer(int pointer) {
+  pointer_ = pointer;
+  pointerChanges.push_back(pointer);
+  events.push_back("pointer:" + std::to_string(pointer));
+}
+
+void ScriptedUser::ShowForm(Form& form, bool modal) {
+  events.push_back(std::string(modal ? "show-modal:" : "show:") + form.Name());
+  if (!modal) return;
+  auto it = whileShown_.find(form.Name());
+  if (it == whileShown_.end()) throw std::runtime_error("no action for the modal form " + form.Name());
+  it->second(form);
+  if (form.Visible() && form.IsLoaded())
+    throw std::runtime_error("the modal form " + form.Name() + " is still open after the test's action");
+}
+
+void ScriptedUser::HideForm(Form& form) { events.push_back("hide:" + form.Name()); }
+
+void ScriptedUser::DestroyForm(Form& form) { events.push_back("destroy:" + form.Name()); }
+
+void ScriptedUser::PopupMenu(Form&, Menu& menu) {
+  events.push_back("popup:" + menu.Name());
+  if (popups_.empty()) return;  // the user dismisses the menu
+  auto action = std::move(popups_.front());
+  popups_.pop_front();
+  action(menu);
+}
+
+void ScriptedUser::EndProgram() {
+  ended = true;
+  events.push_back("end");
+}
+
+}  // namespace kestrel::test
