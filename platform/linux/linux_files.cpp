@@ -27,8 +27,10 @@ std::vector<std::string> ReadEntries(const std::string& folder, Want want) {
   std::unique_ptr<DIR, int (*)(DIR*)> guard(dir, closedir);
   const int fd = dirfd(dir);
   std::vector<std::string> names;
-  errno = 0;
-  while (dirent* e = readdir(dir)) {
+  for (;;) {
+    errno = 0;
+    dirent* e = readdir(dir);
+    if (!e) break;
     if (e->d_name[0] == '.') continue;
     bool match;
     if (e->d_type == DT_DIR) {
@@ -68,6 +70,16 @@ bool MakeFolders(const std::string& path) {
       if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
   }
+  return true;
+}
+
+// Whether a file can be made in the folder: tried for real, since access() grants root everything.
+bool CanCreateFilesIn(const std::string& folder) {
+  std::string probe = JoinPath(folder, ".kestrel-probe-" + std::to_string(getpid()));
+  int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  unlink(probe.c_str());
   return true;
 }
 
@@ -120,7 +132,7 @@ std::string StateFolder() {
 
 std::string LinuxFiles::WritableProgramFolder() {
   std::string folder = ProgramFolder();
-  if (access(folder.c_str(), W_OK | X_OK) == 0) return folder;
+  if (CanCreateFilesIn(folder)) return folder;
   std::string state = StateFolder();
   MakeFolders(state);
   return state;

@@ -1,0 +1,33 @@
+// Kestrel: installs the real services and starts the main window.
+#include <QApplication>
+
+#include "platform/linux/linux_drives.h"
+#include "platform/linux/linux_files.h"
+#include "platform/qt/qt_instance.h"
+#include "platform/qt/qt_settings.h"
+#include "platform/qt/qt_toolkit.h"
+#include "platform/services.h"
+#include "shell/frmMain.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);  // the program reads no command line of its own
+  QApplication::setApplicationName("Kestrel");
+
+  using namespace kestrel::platform;
+  LinuxFiles files;
+  LinuxDrives drives;
+  QtSettingsStore settings;
+  QtInstance instance;
+  QtToolkit toolkit;
+  Services& services = Svc();
+  services.files = &files;
+  services.drives = &drives;
+  services.settings = &settings;
+  services.instance = &instance;
+  services.toolkit = &toolkit;
+
+  kestrel::frmMain mainWindow;
+  mainWindow.Show();
+  if (toolkit.Ending() || !mainWindow.IsLoaded()) return 0;
+  return QApplication::exec();
+}

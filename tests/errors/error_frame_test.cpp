@@ -1,0 +1,125 @@
+// The error frame, HandleError and the error log, with the scripted user answering the boxes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "errors/ErrorFrame.h"
+#include "errors/OnError.h"
+#include "platform/run_time_error.h"
+#include "platform/window_toolkit.h"
+#include "tests/support/program_services.h"
+
+namespace kestrel {
+namespace {
+
+using platform::RunTimeError;
+using test::ProgramServices;
+
+class ErrorFrameTest : public ::testing::Test {
+ protected:
+  ProgramServices env;
+  std::string Today() { return env.files.DateText(); }
+};
+
+TEST_F(ErrorFrameTest, FailingStepIsLoggedBeepedAndAskedWithTheSixLineBox) {
+  ErrorFrame frame("frmMaincmdWhatsThis_Click");
+  frame.step([] { throw RunTimeError(53); });
+
+  EXPECT_EQ(env.ErrorLog(), Today() + " frmMaincmdWhatsThis_Click - File not found (53)\r\n");
+  ASSERT_EQ(env.user.boxes.size(), 1u);
+  EXPECT_EQ(env.user.boxes[0].title, "System Error!");
+  EXPECT_EQ(env.user.boxes[0].style, 21);
+  EXPECT_EQ(env.user.boxes[0].prompt,
+            "Error Number: 53\r\n\r\nFile not found\r\n\r\nPlease press Retry to try again or Cancel\r\n"
+            "to abort the operation");
+  EXPECT_EQ(env.user.events, (std::vector<std::string>{"beep", "beep", "box:System Error!"}));
+}
+
+TEST_F(ErrorFrameTest, ErrorFiftyTwoReadsNoDiskInDriveButKeepsItsNumber) {
+  ErrorFrame frame("frmMainmnuRefresh_Click");
+  frame.step([] { throw RunTimeError(52); });
+  EXPECT_EQ(env.ErrorLog(), Today() + " frmMainmnuRefresh_Click - No Disk in Drive (52)\r\n");
+  ASSERT_EQ(env.user.boxes.size(), 1u);
+  EXPECT_EQ(env.user.boxes[0].prompt.substr(0, 36), "Error Number: 52\r\n\r\nNo Disk in Drive");
+}
+
+TEST_F(ErrorFrameTest, NegativeNumbersKeepTheirSign) {
+  ErrorFrame frame("frmMainForm_Unload");
+  frame.step([] { throw RunTimeError(-2147467259, "Unspecified error"); });
+  EXPECT_EQ(env.ErrorLog(), Today() + " frmMainForm_Unload - Unspecified error (-2147467259)\r\n");
+}
+
+TEST_F(ErrorFrameTest, RetryRunsTheFailingStepAgainAsOftenAsChosen) {
+  int attempts = 0;
+  std::vector<std::string> ran;
+  env.user.Answer(platform::mb::Retry);
+  env.user.Answer(platform::mb::Retry);
+  ErrorFrame frame("frmMainmexit_Click");
+  frame.step([&] { ran.push_back("first"); });
+  frame.step([&] {
+    ++attempts;
+    if (attempts < 3) throw RunTimeError(71);
+    ran.push_back("second");
+  });
+  frame.step([&] { ran.push_back("third"); });
+
+  EXPECT_EQ(attempts, 3);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_EQ(env.user.boxes.size(), 2u);
+  EXPECT_EQ(env.user.beeps, 4);
+  std::string line = Today() + " frmMainmexit_Click - Disk not ready (71)\r\n";
+  EXPECT_EQ(env.ErrorLog(), line + line);
+}
+
+TEST_F(ErrorFrameTest, CancelOrAClosedBoxGoesOnWithTheNextStep) {
+  for (int answer : {platform::mb::Cancel, 0 /* the box was closed */}) {
+    std::vector<std::string> ran;
+    env.user.Answer(answer);
+    ErrorFrame frame("frmMainForm_Unload");
+    frame.step([&] {
+      ran.push_back("failing");
+      throw RunTimeError(70);
+    });
+    frame.step([&] { ran.push_back("next"); });
+    EXPECT_EQ(ran, (std::vector<std::string>{"failing", "next"})) << "answer " << answer;
+  }
+}
+
+TEST_F(ErrorFrameTest, FailedTestTakesItsThenBranchWhenNotRetried) {
+  ErrorFrame frame("frmMainmPopUp2_Click");
+  EXPECT_TRUE(frame.test([]() -> bool { throw RunTimeError(5); }));
+  EXPECT_FALSE(frame.test([] { return false; }));
+  env.user.Answer(platform::mb::Retry);
+  int tries = 0;
+  EXPECT_FALSE(frame.test([&]() -> bool {
+    if (++tries == 1) throw RunTimeError(5);
+    return false;
+  }));
+}
+
+TEST_F(ErrorFrameTest, LogOnlyGrowsAndIsCreatedWhenMissing) {
+  std::string log = env.programFolder + "/error.log";
+  EXPECT_FALSE(test::PathExists(log));
+  LogError("first");
+  EXPECT_EQ(env.ErrorLog(), Today() + " first\r\n");
+  LogError("second");
+  EXPECT_EQ(env.ErrorLog(), Today() + " first\r\n" + Today() + " second\r\n");
+}
+
+TEST_F(ErrorFrameTest, LogThatCannotBeWrittenCostsTheLineNeverTheBox) {
+  std::filesystem::create_directory(env.programFolder + "/error.log");  // a folder where the log should be
+  ErrorFrame frame("frmMainFile1_Click");
+  frame.step([] { throw RunTimeError(57); });
+  EXPECT_EQ(env.user.boxes.size(), 1u);
+  EXPECT_EQ(env.user.beeps, 2);
+}
+
+TEST(ErrorLogWithoutServices, PureTextsMatchTheirFormats) {
+  EXPECT_EQ(ErrorMessage(52, "Bad file name or number"), "No Disk in Drive");
+  EXPECT_EQ(ErrorMessage(53, "File not found"), "File not found");
+  EXPECT_EQ(ErrorLogText("frmSplashPicture1_Click", 9, "Subscript out of range"),
+            "frmSplashPicture1_Click - Subscript out of range (9)");
+}
+
+}  // namespace
+}  // namespace kestrel

@@ -1,0 +1,63 @@
+#pragma once
+// A test's whole world: the scripted user as toolkit, the real Linux files and drives services, the
+// real settings store, and a recording stand-in for the process services; HOME, the configuration
+// and state folders, the program's folder and the process's current folder all in one temporary folder.
+// Make one per test, before any form.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/instance.h"
+#include "platform/linux/linux_drives.h"
+#include "platform/linux/linux_files.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "tests/support/scripted_user.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestrel::test {
+
+// Records the hand-over calls of a second copy; another copy "runs" when prevInstance is set.
+class RecordingInstance : public platform::Instance {
+ public:
+  bool prevInstance = false;
+  bool activateFinds = true;
+  std::vector<std::string> calls;  // "PrevInstance", "AppActivate:<title>", "SendEnter"
+  bool PrevInstance() override {
+    calls.push_back("PrevInstance");
+    return prevInstance;
+  }
+  bool AppActivate(const std::string& title) override {
+    calls.push_back("AppActivate:" + title);
+    return activateFinds;
+  }
+  void SendEnter() override { calls.push_back("SendEnter"); }
+};
+
+class ProgramServices {
+ public:
+  ProgramServices();
+  ~ProgramServices();
+
+  TempDir root;
+  std::string home;           // root/home, also $HOME
+  std::string programFolder;  // root/program: error.log goes here
+  std::string workFolder;     // root/work: the process's current folder while the test runs
+
+ private:
+  std::string previousFolder_;  // made before the services below, which read the current folder
+  std::vector<std::pair<std::string, std::string>> savedEnv_;
+
+ public:
+  ScriptedUser user;
+  RecordingInstance instance;
+  platform::LinuxFiles files;
+  platform::LinuxDrives drives;
+  std::unique_ptr<platform::SettingsStore> settings;
+
+  std::string ErrorLog() const;  // the content of error.log
+  // The stored text of a key of the program's settings, or "<missing>".
+  std::string Setting(const std::string& key);
+};
+
+}  // namespace kestrel::test
