@@ -1,0 +1,137 @@
+#include "platform/qt/qt_toolkit.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QPointer>
+
+#include "platform/form.h"
+#include "platform/menu.h"
+#include "platform/qt/views/form_view.h"
+#include "platform/qt/views/icons.h"
+#include "platform/qt/views/menu_views.h"
+#include "platform/qt/views/message_box.h"
+#include "platform/qt/views/widget_style.h"
+
+namespace kestrel::platform {
+
+using qtview::FormView;
+
+QtToolkit::QtToolkit() {
+  qtview::InitIconResources();
+  // The program decides when it ends (its last form unloaded, or EndProgram): closing the last
+  // visible window, such as a box shown while the main window is hidden, must not end it.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtToolkit::~QtToolkit() {
+  for (auto& [form, view] : views_) {
+    view->Detach();
+    delete view;
+  }
+  if (overrideHeld_) QApplication::restoreOverrideCursor();
+}
+
+FormView* QtToolkit::ViewOf(const Form& form) const {
+  auto it = views_.find(&form);
+  return it == views_.end() ? nullptr : it->second;
+}
+
+QWidget* QtToolkit::WindowOf(const Form& form) const { return ViewOf(form); }
+
+QWidget* QtToolkit::MainWindow() const { return mainForm_ ? ViewOf(*mainForm_) : nullptr; }
+
+int QtToolkit::MsgBox(const std::string& prompt, int style, const std::string& title) {
+  if (ending_) {
+    const qtview::BoxLook look = qtview::LookOf(style);
+    return qtview::AnswerOf(look.escapeButton != QMessageBox::NoButton ? look.escapeButton : look.defaultButton);
+  }
+  QWidget* parent = QApplication::activeWindow();
+  if (!parent) {
+    QWidget* main = MainWindow();
+    if (main && main->isVisible()) parent = main;
+  }
+  // The hourglass would hide that the box waits for the user.
+  const bool busy = overrideHeld_;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const int answer = qtview::RunMessageBox(prompt, style, title, parent);
+  if (busy) QApplication::restoreOverrideCursor();
+  return answer;
+}
+
+void QtToolkit::Beep() { QApplication::beep(); }
+
+void QtToolkit::SetMousePointer(int pointer) {
+  pointer_ = pointer;
+  Qt::CursorShape shape;
+  if (!qtview::PointerShape(pointer, shape)) {
+    if (overrideHeld_) QApplication::restoreOverrideCursor();
+    overrideHeld_ = false;
+    return;
+  }
+  if (overrideHeld_)
+    QApplication::changeOverrideCursor(shape);
+  else
+    QApplication::setOverrideCursor(shape);
+  overrideHeld_ = true;
+}
+
+void QtToolkit::ShowForm(Form& form, bool modal) {
+  if (ending_) return;
+  FormView* view = ViewOf(form);
+  const bool fresh = view == nullptr;
+  if (fresh) {
+    view = new FormView(form);
+    views_[&form] = view;
+    if (!mainForm_) mainForm_ = &form;
+  }
+  const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;
+  if (view->windowModality() != modality) {
+    if (view->isVisible()) view->hide();  // modality takes effect when the window is shown
+    view->setWindowModality(modality);
+  }
+  if (fresh && form.CenterOnOwner) view->CenterOver(&form == mainForm_ ? nullptr : MainWindow());
+  view->show();
+  view->raise();
+  view->activateWindow();
+  if (!modal || view->InModalLoop()) return;
+  QPointer<FormView> alive(view);
+  view->RunModalLoop();
+  if (alive && !alive->Detached()) alive->setWindowModality(Qt::NonModal);
+}
+
+void QtToolkit::HideForm(Form& form) {
+  FormView* view = ViewOf(form);
+  if (!view) return;
+  view->hide();
+  view->QuitModalLoop();
+}
+
+void QtToolkit::DestroyForm(Form& form) {
+  FormView* view = ViewOf(form);
+  if (!view) return;
+  views_.erase(&form);
+  if (mainForm_ == &form) mainForm_ = nullptr;
+  view->Detach();
+  view->hide();
+  view->QuitModalLoop();
+  // The view may be running one of its own handlers (the close box, a button): delete it later.
+  view->deleteLater();
+  if (views_.empty()) QCoreApplication::exit(0);
+}
+
+void QtToolkit::PopupMenu(Form& form, Menu& menu) {
+  if (ending_) return;
+  qtview::RunPopupMenu(menu, ViewOf(form));
+}
+
+void QtToolkit::EndProgram() {
+  ending_ = true;
+  for (auto& [form, view] : views_) {
+    view->hide();
+    view->QuitModalLoop();
+  }
+  QCoreApplication::exit(0);
+}
+
+}  // namespace kestrel::platform

@@ -1,0 +1,54 @@
+#pragma once
+// The window toolkit on Qt Widgets: message boxes, the beep, the busy pointer, a window per form
+// (its view made on first show), pop-up menus and the end of the program. Make it after the
+// QApplication; forms must be unloaded before the toolkit goes.
+#include <map>
+
+#include "platform/window_toolkit.h"
+
+class QWidget;
+
+namespace kestrel::platform {
+
+namespace qtview {
+class FormView;
+}
+
+class QtToolkit : public Toolkit {
+ public:
+  QtToolkit();
+  ~QtToolkit() override;
+
+  // Returns 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No. Once the program is ending no
+  // box is shown: the answer is the one Esc would give (or the default button's).
+  int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+  void Beep() override;
+  // 11 shows the hourglass over every window, 0 the normal pointers again; other pointer numbers
+  // show their shape. Never more than one override is held.
+  void SetMousePointer(int pointer) override;
+  int MousePointer() const override { return pointer_; }
+
+  void ShowForm(Form& form, bool modal) override;
+  void HideForm(Form& form) override;
+  // Deletes the form's view; when no form has a view any more, the application's event loop ends.
+  void DestroyForm(Form& form) override;
+  void PopupMenu(Form& form, Menu& menu) override;
+
+  void EndProgram() override;
+  bool Ending() const override { return ending_; }
+
+  // The window of a form, or null while it has none (for tests and the process services).
+  QWidget* WindowOf(const Form& form) const;
+
+ private:
+  qtview::FormView* ViewOf(const Form& form) const;
+  QWidget* MainWindow() const;
+
+  std::map<const Form*, qtview::FormView*> views_;
+  const Form* mainForm_ = nullptr;  // the first form shown: owner of the others
+  int pointer_ = 0;
+  bool overrideHeld_ = false;
+  bool ending_ = false;
+};
+
+}  // namespace kestrel::platform

@@ -1,0 +1,92 @@
+#include "platform/qt/views/dir_list_view.h"
+
+#include <QMouseEvent>
+
+#include "platform/qt/views/icons.h"
+#include "platform/qt/views/view_units.h"
+
+namespace kestrel::platform::qtview {
+
+int DirListAdapter::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : list_.ChainLength() + list_.ListCount();
+}
+
+QVariant DirListAdapter::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const int16_t i = ListIndexOf(index.row());
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return ToQt(list_.EntryText(i));
+    case Qt::ToolTipRole: return ToQt(list_.List(i));
+    case Qt::DecorationRole: {
+      static const QIcon open = NamedIcon("folder-open"), closed = NamedIcon("folder");
+      return i < 0 ? open : closed;
+    }
+    case IndentRole: return i < 0 ? index.row() : list_.ChainLength();
+    default: return {};
+  }
+}
+
+void IndentDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem shifted(option);
+  shifted.rect.adjust(index.data(DirListAdapter::IndentRole).toInt() * kStep, 0, 0, 0);
+  QStyledItemDelegate::paint(painter, shifted, index);
+}
+
+QSize IndentDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize s = QStyledItemDelegate::sizeHint(option, index);
+  s.rwidth() += index.data(DirListAdapter::IndentRole).toInt() * kStep;
+  return s;
+}
+
+DirListView::DirListView(DirListBox& model, QWidget* parent)
+    : ControlView(model, new QListView(parent)), list_(model), view_(static_cast<QListView*>(Widget())),
+      adapter_(new DirListAdapter(model, this)) {
+  view_->setModel(adapter_);
+  view_->setItemDelegate(new IndentDelegate(view_));
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setUniformItemSizes(true);
+  view_->setIconSize(QSize(16, 16));
+  WatchInput(view_->viewport());
+  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) { UserMovedTo(current); });
+  connect(view_, &QListView::doubleClicked, this, &DirListView::UserDoubleClicked);
+}
+
+void DirListView::UserMovedTo(const QModelIndex& current) {
+  if (updating_ || Detached() || !current.isValid()) return;
+  updating_ = true;
+  list_.UserSelect(adapter_->ListIndexOf(current.row()));
+  updating_ = false;
+}
+
+void DirListView::UserDoubleClicked(const QModelIndex& index) {
+  if (updating_ || Detached() || !index.isValid()) return;
+  const int16_t i = adapter_->ListIndexOf(index.row());
+  updating_ = true;
+  if (list_.ListIndex() != i) list_.UserSelect(i);
+  if (!Detached()) list_.UserDblClick();
+  updating_ = false;
+}
+
+bool DirListView::SwallowsMouse(const QMouseEvent& e) const {
+  // A right click raises the mouse events but never moves the highlight.
+  return e.button() == Qt::RightButton;
+}
+
+void DirListView::Apply(Aspect a) {
+  const bool was = updating_;
+  updating_ = true;
+  if (a == Aspect::Entries) adapter_->Reset();
+  if (a == Aspect::Entries || a == Aspect::Selection) {
+    const QModelIndex current = adapter_->index(adapter_->RowOf(list_.ListIndex()));
+    view_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+    view_->scrollTo(current);
+  }
+  if (a == Aspect::ToolTip) view_->setAccessibleName(ToQt(list_.ToolTipText()));
+  updating_ = was;
+  ControlView::Apply(a);
+}
+
+}  // namespace kestrel::platform::qtview

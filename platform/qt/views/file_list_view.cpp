@@ -1,0 +1,62 @@
+#include "platform/qt/views/file_list_view.h"
+
+#include <QMouseEvent>
+
+#include "platform/qt/views/view_units.h"
+
+namespace kestrel::platform::qtview {
+
+QVariant FileListAdapter::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= list_.ListCount()) return {};
+  if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return ToQt(list_.List(index.row()));
+  return {};
+}
+
+FileListView::FileListView(FileListBox& model, QWidget* parent)
+    : ControlView(model, new QListView(parent)), list_(model), view_(static_cast<QListView*>(Widget())),
+      adapter_(new FileListAdapter(model, this)) {
+  view_->setUniformItemSizes(true);  // no per-row measuring: the layout costs nothing per entry
+  view_->setModel(adapter_);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  WatchInput(view_->viewport());
+  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) { UserMovedTo(current); });
+  connect(view_, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (updating_ || Detached() || !index.isValid()) return;
+    list_.UserDblClick();
+  });
+}
+
+void FileListView::UserMovedTo(const QModelIndex& current) {
+  if (updating_ || Detached() || !current.isValid()) return;
+  updating_ = true;
+  list_.UserSelect(current.row());
+  updating_ = false;
+}
+
+bool FileListView::SwallowsMouse(const QMouseEvent& e) const {
+  // A right click raises the mouse events but never moves the selection.
+  return e.button() == Qt::RightButton;
+}
+
+void FileListView::Apply(Aspect a) {
+  const bool was = updating_;
+  updating_ = true;
+  if (a == Aspect::Entries) adapter_->Reset();
+  if (a == Aspect::Entries || a == Aspect::Selection) {
+    QItemSelectionModel* sel = view_->selectionModel();
+    if (list_.ListIndex() < 0) {
+      sel->clear();
+    } else {
+      const QModelIndex current = adapter_->index(list_.ListIndex());
+      sel->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+      view_->scrollTo(current);
+    }
+  }
+  if (a == Aspect::ToolTip) view_->setAccessibleName(ToQt(list_.ToolTipText()));
+  updating_ = was;
+  ControlView::Apply(a);
+}
+
+}  // namespace kestrel::platform::qtview

@@ -1,0 +1,220 @@
+#include "platform/qt/views/form_view.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "platform/browse_lists.h"
+#include "platform/controls.h"
+#include "platform/qt/views/dir_list_view.h"
+#include "platform/qt/views/drive_list_view.h"
+#include "platform/qt/views/file_list_view.h"
+#include "platform/qt/views/icons.h"
+#include "platform/qt/views/input_views.h"
+#include "platform/qt/views/menu_views.h"
+#include "platform/qt/views/passive_views.h"
+#include "platform/qt/views/view_units.h"
+#include "platform/qt/views/widget_style.h"
+
+namespace kestrel::platform::qtview {
+
+Qt::WindowFlags WindowFlagsFor(const Form& form) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (form.BorderStyle == border::FixedToolWindow || !form.ShowInTaskbar) flags |= Qt::Tool;
+  if (form.ControlBox) {
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (form.MinButton) flags |= Qt::WindowMinimizeButtonHint;
+    if (form.MaxButton) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  return flags;
+}
+
+ControlView* MakeControlView(Control& c, QWidget* parent) {
+  switch (c.Kind()) {
+    case ControlKind::Frame: return new FrameView(static_cast<Frame&>(c), parent);
+    case ControlKind::Label: return new LabelView(static_cast<Label&>(c), parent);
+    case ControlKind::TextBox: return new TextBoxView(static_cast<TextBox&>(c), parent);
+    case ControlKind::ListBox: return new ListBoxView(static_cast<ListBox&>(c), parent);
+    case ControlKind::CommandButton: return new ButtonView(static_cast<CommandButton&>(c), parent);
+    case ControlKind::Image: return new ImageView(static_cast<Image&>(c), parent);
+    case ControlKind::PictureBox: return new PictureBoxView(static_cast<PictureBox&>(c), parent);
+    case ControlKind::Line: return new LineView(static_cast<Line&>(c), parent);
+    case ControlKind::DriveListBox: return new DriveListView(static_cast<DriveListBox&>(c), parent);
+    case ControlKind::DirListBox: return new DirListView(static_cast<DirListBox&>(c), parent);
+    case ControlKind::FileListBox: return new FileListView(static_cast<FileListBox&>(c), parent);
+  }
+  return nullptr;
+}
+
+void ClientArea::paintEvent(QPaintEvent* e) {
+  QWidget::paintEvent(e);
+  if (!detached) form_.UserPaint();
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* e) {
+  if (!detached && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) form_.UserClick();
+}
+
+FormView::FormView(Form& form) : QWidget(nullptr, WindowFlagsFor(form)), form_(form) {
+  InitIconResources();
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setFont(ToQFont(form.WindowFont));
+  setWindowIcon(NamedIcon(form.Icon.empty() ? "app" : form.Icon));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // the window is exactly the menu bar + client area
+  if (HasBarMenus(form.Menus())) {
+    menuBar_ = new MenuBarView(form.Menus(), this);
+    layout->setMenuBar(menuBar_->Bar());
+  }
+  client_ = new ClientArea(form, this);
+  client_->setFixedSize(ToPixels(form.ScaleWidth()), ToPixels(form.ScaleHeight()));
+  layout->addWidget(client_);
+
+  BuildControls();
+  form_.SetObserver([this](Aspect a) {
+    if (!detached_) ApplyForm(a);
+  });
+  ApplyForm(Aspect::Text);
+  if ((form.Left() != 0 || form.Top() != 0) && !form.CenterOnOwner) ApplyForm(Aspect::Geometry);
+}
+
+FormView::~FormView() { Detach(); }
+
+void FormView::BuildControls() {
+  // In the form's order: a frame comes before what it holds, and each later widget is raised above
+  // the earlier ones, so later controls draw on top where they overlap.
+  for (Control* c : form_.Controls()) {
+    QWidget* parent = client_;
+    if (Control* container = c->Container())
+      if (QWidget* w = WidgetOf(*container)) parent = w;
+    ControlView* view = MakeControlView(*c, parent);
+    view->Widget()->raise();
+    views_.push_back(view);
+    viewOf_[c] = view;
+  }
+  for (ControlView* v : views_) v->Attach();
+}
+
+ControlView* FormView::ViewOf(const Control& control) const {
+  auto it = viewOf_.find(&control);
+  return it == viewOf_.end() ? nullptr : it->second;
+}
+
+QWidget* FormView::WidgetOf(const Control& control) const {
+  ControlView* v = ViewOf(control);
+  return v ? v->Widget() : nullptr;
+}
+
+void FormView::ApplyForm(Aspect a) {
+  switch (a) {
+    case Aspect::Text: setWindowTitle(ToQt(form_.Caption())); break;
+    case Aspect::Geometry: move(ToPixels(form_.Left()), ToPixels(form_.Top())); break;
+    case Aspect::State: {
+      const int s = form_.WindowState();
+      Qt::WindowStates states = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+      if (s == 1) states |= Qt::WindowMinimized;
+      if (s == 2) states |= Qt::WindowMaximized;
+      setWindowState(states);
+      break;
+    }
+    default: break;
+  }
+}
+
+void FormView::Detach() {
+  if (detached_) return;
+  detached_ = true;
+  client_->detached = true;
+  form_.SetObserver(nullptr);
+  if (menuBar_) menuBar_->Detach();
+  for (ControlView* v : views_) v->Detach();
+}
+
+void FormView::RunModalLoop() {
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  modalLoop_ = nullptr;
+}
+
+void FormView::QuitModalLoop() {
+  if (modalLoop_) modalLoop_->quit();
+}
+
+void FormView::CenterOver(const QWidget* owner) {
+  QRect area;
+  if (owner && owner->isVisible())
+    area = owner->frameGeometry();
+  else if (QScreen* screen = QGuiApplication::primaryScreen())
+    area = screen->availableGeometry();
+  if (area.isNull()) return;
+  const QSize size = sizeHint().expandedTo(minimumSize());
+  move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void FormView::ReportFrame() {
+  if (detached_) return;
+  const QRect f = frameGeometry();
+  form_.UserMoved(ToTwips(f.x()), ToTwips(f.y()), ToTwips(f.width()), ToTwips(f.height()));
+}
+
+void FormView::closeEvent(QCloseEvent* e) {
+  // The form decides: its Unload may cancel, and an unload destroys this view.
+  e->ignore();
+  if (!detached_) form_.UserClose();
+}
+
+void FormView::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  ReportFrame();
+}
+
+void FormView::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  ReportFrame();
+}
+
+void FormView::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  ReportFrame();
+  if (!shownOnce_ && !detached_) {
+    shownOnce_ = true;
+    form_.UserResized();
+  }
+}
+
+void FormView::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange || detached_) return;
+  const Qt::WindowStates s = windowState();
+  form_.UserStateChanged(s & Qt::WindowMinimized ? 1 : s & Qt::WindowMaximized ? 2 : 0);
+}
+
+bool FormView::PressButton(bool cancel) {
+  for (ControlView* v : views_) {
+    auto* b = qobject_cast<ButtonView*>(v);
+    if (!b || (cancel ? !b->Button().Cancel() : !b->Button().Default())) continue;
+    QAbstractButton* w = b->ButtonWidget();
+    if (!w->isVisibleTo(this) || !w->isEnabled()) continue;
+    w->click();
+    return true;
+  }
+  return false;
+}
+
+void FormView::keyPressEvent(QKeyEvent* e) {
+  if (!detached_ && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    const int k = e->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && PressButton(false)) return;
+    if (k == Qt::Key_Escape && PressButton(true)) return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+}  // namespace kestrel::platform::qtview

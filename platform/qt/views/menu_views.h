@@ -1,0 +1,47 @@
+#pragma once
+// Menus in Qt: the form's menu bar, kept in step with the menu models, and one-off pop-up menus.
+#include <QKeySequence>
+#include <QObject>
+#include <map>
+#include <string>
+
+#include "platform/menu.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace kestrel::platform::qtview {
+
+// The Qt shortcut of a menu's shortcut text ("F1", "Shift+F1", "Ctrl+X"); empty for none.
+QKeySequence ToKeySequence(const std::string& shortcut);
+
+// The menu bar of a form's visible top-level menus (invisible ones are pop-up-only). Choosing an
+// item runs its UserClick; caption, shortcut, enabled and visible changes of the models show at once.
+class MenuBarView : public QObject {
+  Q_OBJECT
+
+ public:
+  MenuBarView(const std::vector<Menu*>& topMenus, QWidget* window);
+  ~MenuBarView() override;
+  QMenuBar* Bar() const { return bar_; }
+  // Stops every call into the models.
+  void Detach();
+
+ private:
+  void Bind(Menu& model, QAction* action, QMenu* submenu);
+  void Fill(QMenu* qmenu, Menu& model);
+  QMenuBar* bar_;
+  std::map<Menu*, QAction*> actions_;
+  bool detached_ = false;
+};
+
+// True when some top-level menu belongs in the bar.
+bool HasBarMenus(const std::vector<Menu*>& topMenus);
+
+// Opens the menu's visible items at the mouse pointer and waits; the item chosen (if any) has had
+// its UserClick run when this returns.
+void RunPopupMenu(Menu& menu, QWidget* parent);
+
+}  // namespace kestrel::platform::qtview

@@ -1,0 +1,51 @@
+#include "platform/qt/views/widget_style.h"
+
+#include <QFontDatabase>
+#include <QWidget>
+
+#include "platform/qt/views/view_units.h"
+
+namespace kestrel::platform::qtview {
+
+QFont ToQFont(const Font& font) {
+  QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  const QString family = ToQt(font.name);
+  if (!family.isEmpty() && QFontDatabase::hasFamily(family)) f.setFamily(family);
+  if (font.size > 0) f.setPointSizeF(font.size);
+  f.setBold(font.bold);
+  return f;
+}
+
+QColor FromBgr(uint32_t bgr) {
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+bool PointerShape(int pointer, Qt::CursorShape& shape) {
+  switch (pointer) {
+    case 1: shape = Qt::ArrowCursor; return true;
+    case 2: shape = Qt::CrossCursor; return true;
+    case 3: shape = Qt::IBeamCursor; return true;
+    case 5: shape = Qt::SizeAllCursor; return true;
+    case 6: shape = Qt::SizeBDiagCursor; return true;
+    case 7: shape = Qt::SizeVerCursor; return true;
+    case 8: shape = Qt::SizeFDiagCursor; return true;
+    case 9: shape = Qt::SizeHorCursor; return true;
+    case 10: shape = Qt::UpArrowCursor; return true;
+    case 11: shape = Qt::WaitCursor; return true;
+    case 12: shape = Qt::ForbiddenCursor; return true;
+    case 13: shape = Qt::BusyCursor; return true;
+    case 14: shape = Qt::WhatsThisCursor; return true;
+    case 15: shape = Qt::SizeAllCursor; return true;
+    default: return false;
+  }
+}
+
+void ApplyPointer(QWidget& widget, int pointer) {
+  Qt::CursorShape shape;
+  if (PointerShape(pointer, shape))
+    widget.setCursor(shape);
+  else
+    widget.unsetCursor();
+}
+
+}  // namespace kestrel::platform::qtview
