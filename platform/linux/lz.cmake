@@ -1,0 +1,10 @@
+# The LZ library layer (std C++ and POSIX) over the SZDD codec: target kestrel_lz.
+# Included by tools/ and platform/linux/; the caller checks that kestrel_lz is not yet defined.
+add_library(kestrel_lz STATIC
+  ${CMAKE_SOURCE_DIR}/platform/linux/lz.cpp
+  ${CMAKE_SOURCE_DIR}/platform/linux/lz_expand.cpp
+  ${CMAKE_SOURCE_DIR}/platform/linux/lz_fd_io.cpp
+  ${CMAKE_SOURCE_DIR}/platform/linux/lz_output_file.cpp
+)
+target_include_directories(kestrel_lz PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kestrel_lz PUBLIC kestrel_szdd)

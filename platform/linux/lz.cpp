@@ -1,0 +1,145 @@
+// The LZ library over the SZDD codec: a table of open handles, each a source file or an output.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+
+#include "platform/linux/lz_expand.h"
+#include "platform/linux/lz_failure.h"
+#include "platform/linux/lz_fd_io.h"
+#include "platform/linux/lz_output_file.h"
+#include "platform/lz.h"
+
+namespace kestrel::platform {
+
+namespace {
+
+struct Handle {
+  ~Handle() {
+    if (sourceFd >= 0) close(sourceFd);
+  }
+  int sourceFd = -1;                    // a source: the open file
+  std::unique_ptr<OutputFile> output;   // a destination: its output until the copy is done
+  bool used = false;                    // a destination already copied to
+};
+
+std::mutex tableMutex;
+std::map<int32_t, std::shared_ptr<Handle>> table;
+int32_t nextHandle = 0;
+
+thread_local LZFailure lastFailure;
+
+int32_t Fail(int32_t code, int sysError = 0) {
+  lastFailure = {};
+  lastFailure.code = code;
+  lastFailure.sysError = sysError;
+  return code;
+}
+
+int32_t Add(std::shared_ptr<Handle> h) {
+  std::lock_guard lock(tableMutex);
+  while (table.count(nextHandle)) nextHandle = nextHandle == INT32_MAX ? 0 : nextHandle + 1;
+  int32_t id = nextHandle;
+  nextHandle = nextHandle == INT32_MAX ? 0 : nextHandle + 1;
+  table.emplace(id, std::move(h));
+  return id;
+}
+
+std::shared_ptr<Handle> Find(int32_t id) {
+  std::lock_guard lock(tableMutex);
+  auto it = table.find(id);
+  return it == table.end() ? nullptr : it->second;
+}
+
+int32_t OpenSource(const std::string& path, OFSTRUCT& record) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return record.error = errno, Fail(LZERROR_BADINHANDLE, record.error);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    record.error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    close(fd);
+    return Fail(LZERROR_BADINHANDLE, record.error);
+  }
+  if (S_ISREG(st.st_mode)) (void)posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  auto h = std::make_shared<Handle>();
+  h->sourceFd = fd;
+  lastFailure = {};
+  return Add(std::move(h));
+}
+
+int32_t OpenDestination(const std::string& path, OFSTRUCT& record) {
+  auto h = std::make_shared<Handle>();
+  h->output = std::make_unique<OutputFile>();
+  if (int err = h->output->Open(path)) return record.error = err, Fail(LZERROR_BADOUTHANDLE, err);
+  lastFailure = {};
+  return Add(std::move(h));
+}
+
+}  // namespace
+
+const LZFailure& LZLastFailure() { return lastFailure; }
+
+int32_t LZOpenFileA(const std::string& path, OFSTRUCT& record, uint16_t style) {
+  record = {};
+  record.path = path;
+  try {
+    if (path.empty() || path.find('\0') != std::string::npos) {
+      record.error = ENOENT;
+      return Fail(LZERROR_BADVALUE, ENOENT);
+    }
+    if (style == OF_READ) return OpenSource(path, record);
+    if (style == OF_CREATE) return OpenDestination(path, record);
+    record.error = EINVAL;
+    return Fail(LZERROR_BADVALUE, EINVAL);
+  } catch (const std::bad_alloc&) {
+    record.error = ENOMEM;
+    return Fail(LZERROR_GLOBALLOC, ENOMEM);
+  }
+}
+
+int64_t LZCopy(int32_t source, int32_t destination) {
+  try {
+    std::shared_ptr<Handle> in = Find(source), out = Find(destination);
+    if (!in || in->sourceFd < 0) return Fail(LZERROR_BADINHANDLE, EBADF);
+    if (!out || !out->output || out->used) return Fail(LZERROR_BADOUTHANDLE, EBADF);
+    out->used = true;
+    std::unique_ptr<OutputFile> output = std::move(out->output);  // removed on failure, when it goes
+
+    FdReader reader(in->sourceFd);
+    FdWriter writer(output->fd());
+    ExpandResult r = ExpandStream(reader.Fn(), writer.Fn());
+    if (r.result < 0) {
+      lastFailure = r.failure;
+      return r.result;
+    }
+    try {
+      writer.Flush();
+    } catch (const IoFailure& f) {
+      return Fail(LZERROR_WRITE, f.sysError);
+    }
+    if (int err = output->Commit()) return Fail(LZERROR_WRITE, err);
+    lastFailure = {};
+    return r.result;
+  } catch (const std::bad_alloc&) {
+    return Fail(LZERROR_GLOBALLOC, ENOMEM);
+  }
+}
+
+void LZClose(int32_t handle) {
+  std::shared_ptr<Handle> h;
+  {
+    std::lock_guard lock(tableMutex);
+    auto it = table.find(handle);
+    if (it == table.end()) return;
+    h = std::move(it->second);
+    table.erase(it);
+  }
+  // h goes here: the source is closed, an output never copied to is removed.
+}
+
+}  // namespace kestrel::platform

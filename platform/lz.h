@@ -1,0 +1,54 @@
+#pragma once
+// The LZ library: opening, expanding copy and closing of files in the SZDD compressed format.
+// Std C++ and POSIX; the implementation lives in platform/linux/ (target kestrel_lz).
+//
+// Handles are 0 or more; every failure is a negative LZERROR_* code.
+// - LZOpenFileA(path, record, OF_READ) opens an existing file for reading. A missing, unopenable or
+//   folder path gives LZERROR_BADINHANDLE.
+// - LZOpenFileA(path, record, OF_CREATE) prepares path to be created or replaced. The data goes to a
+//   temporary file in path's folder, made at once, so a missing or read-only folder fails here
+//   (LZERROR_BADOUTHANDLE, as does a path naming a folder or a read-only file). An existing device
+//   or pipe (/dev/null, /dev/full, a FIFO) is written directly instead.
+// - LZCopy(source, destination) expands an SZDD source (its first 4 bytes "SZDD") into the
+//   destination, or copies any other source unchanged, and returns the byte count written. Only a
+//   whole copy counts: the temporary file is renamed over path on success and removed on failure,
+//   so a failed copy leaves no partial file and an existing destination untouched. A destination
+//   that is the source itself (same file, or a hard link to it) is safe: the source is read in full
+//   before the rename. Codes: LZERROR_BADINHANDLE / LZERROR_BADOUTHANDLE for a handle that is not
+//   an open source / an unused destination; LZERROR_READ for a read failure or damaged data (wrong
+//   magic after "SZDD", header cut short, data ending before the declared length);
+//   LZERROR_UNKNOWNALG for a mode other than 'A'; LZERROR_WRITE for a write failure (disk full);
+//   LZERROR_GLOBALLOC when buffers cannot be had. Data after the declared length is ignored.
+//   Each destination handle takes one copy.
+// - LZClose(handle) closes a handle; a destination never successfully copied to leaves nothing
+//   behind. Negative or unknown handles are ignored, so a caller may close whatever it was given.
+// Calls may come from any thread; one handle is used by one call at a time.
+#include <cstdint>
+#include <string>
+
+namespace kestrel::platform {
+
+inline constexpr int32_t LZERROR_BADINHANDLE = -1;
+inline constexpr int32_t LZERROR_BADOUTHANDLE = -2;
+inline constexpr int32_t LZERROR_READ = -3;
+inline constexpr int32_t LZERROR_WRITE = -4;
+inline constexpr int32_t LZERROR_GLOBALLOC = -5;
+inline constexpr int32_t LZERROR_GLOBLOCK = -6;
+inline constexpr int32_t LZERROR_BADVALUE = -7;  // a style other than OF_READ or OF_CREATE, an empty path
+inline constexpr int32_t LZERROR_UNKNOWNALG = -8;
+
+inline constexpr uint16_t OF_READ = 0;
+inline constexpr uint16_t OF_CREATE = 0x1000;
+
+// The open-file record: filled by every LZOpenFileA call.
+struct OFSTRUCT {
+  std::string path;  // the path as given
+  int error = 0;     // the system's errno when the open failed, 0 when it succeeded
+};
+
+int32_t LZOpenFileA(const std::string& path, OFSTRUCT& record, uint16_t style);
+// 64 bits wide, so that expansions of 2 GiB and more, and plain copies of any size, count exactly.
+int64_t LZCopy(int32_t source, int32_t destination);
+void LZClose(int32_t handle);
+
+}  // namespace kestrel::platform
