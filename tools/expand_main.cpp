@@ -1,0 +1,113 @@
+// expand [-r] SOURCE DESTINATION: expands an SZDD file through the LZ library.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/linux/lz_expand.h"
+#include "platform/linux/lz_failure.h"
+#include "platform/lz.h"
+#include "szdd/szdd.h"
+#include "tools/tool_args.h"
+#include "tools/tool_messages.h"
+#include "tools/tool_names.h"
+
+namespace kestrel::tools {
+
+namespace {
+
+namespace lz = kestrel::platform;
+
+bool IsFolder(const std::string& path) {
+  struct stat st {};
+  return (!path.empty() && path.back() == '/') || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+// The output's path inside folder for -r: the source's name restored from its header.
+std::optional<Failure> RestoredPath(const std::string& source, const std::string& folder, std::string& out) {
+  int fd = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return Failure{Problem::SourceOpen, source, errno};
+  struct stat st {};
+  uint8_t head[szdd::kHeaderSize];
+  ssize_t n = 0;
+  int err = 0;
+  if (fstat(fd, &st) != 0)
+    err = errno;
+  else if (S_ISDIR(st.st_mode))
+    err = EISDIR;
+  else if ((n = pread(fd, head, sizeof head, 0)) < 0)
+    err = errno;
+  close(fd);
+  if (err) return Failure{err == EISDIR ? Problem::SourceOpen : Problem::SourceRead, source, err};
+
+  lz::SourceKind kind = lz::ClassifySource(head, static_cast<size_t>(n));
+  if (kind.kind == lz::SourceKind::Plain) return Failure{Problem::NotCompressed, source};
+  if (kind.kind == lz::SourceKind::Damaged) return FromLZFailure(kind.failure, source, folder);
+  RestoredName r = RestoreName(BaseName(source), kind.header.missingChar);
+  switch (r.problem) {
+    case RestoredName::NotStored:
+      return Failure{Problem::NameNotStored, source};
+    case RestoredName::NoUnderscore:
+      return Failure{Problem::NoUnderscore, source};
+    case RestoredName::UnusableChar: {
+      Failure f{Problem::UnusableStoredChar, source};
+      f.byte = kind.header.missingChar;
+      return f;
+    }
+    case RestoredName::None:
+      break;
+  }
+  out = JoinPath(folder, r.name);
+  return std::nullopt;
+}
+
+std::optional<Failure> Expand(const ToolArgs& args) {
+  std::string out = args.destination;
+  if (IsFolder(out)) {
+    if (!args.restore) return Failure{Problem::FolderNeedsRestore, out};
+    if (std::optional<Failure> f = RestoredPath(args.source, args.destination, out)) return f;
+  }
+  lz::OFSTRUCT record;
+  int32_t in = lz::LZOpenFileA(args.source, record, lz::OF_READ);
+  if (in < 0) return Failure{Problem::SourceOpen, args.source, record.error};
+  int32_t dst = lz::LZOpenFileA(out, record, lz::OF_CREATE);
+  if (dst < 0) {
+    lz::LZClose(in);
+    return Failure{Problem::DestinationCreate, out, record.error};
+  }
+  int64_t copied = lz::LZCopy(in, dst);
+  lz::LZFailure failure = lz::LZLastFailure();
+  lz::LZClose(in);
+  lz::LZClose(dst);
+  if (copied < 0) return FromLZFailure(failure, args.source, out);
+  return std::nullopt;
+}
+
+}  // namespace
+
+}  // namespace kestrel::tools
+
+int main(int argc, char** argv) {
+  using namespace kestrel::tools;
+  ToolArgs args = ParseToolArgs(std::vector<std::string>(argv + 1, argv + argc));
+  if (args.help) {
+    std::fputs(ExpandHelp().c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (!args.error.empty()) {
+    Failure f;
+    f.detail = args.error;
+    std::fprintf(stderr, "%s\n", FailureMessage("expand", f).c_str());
+    return 2;
+  }
+  if (std::optional<Failure> f = Expand(args)) {
+    std::fprintf(stderr, "%s\n", FailureMessage("expand", *f).c_str());
+    return 1;
+  }
+  return 0;
+}

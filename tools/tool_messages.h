@@ -1,0 +1,56 @@
+#pragma once
+// Every text the tools print: the help and one line per failure, built from plain values so that
+// they can be checked without running anything.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/linux/lz_expand.h"
+#include "szdd/szdd.h"
+
+namespace kestrel::tools {
+
+enum class Problem {
+  Usage,                 // detail: what is wrong with the command line
+  SourceOpen,            // path, sysError
+  SourceNotRegular,      // path: compress reads regular files only
+  SourceTooLarge,        // path: 4 GiB or more
+  SourceRead,            // path, sysError
+  SourceChanged,         // path: it shrank while it was read
+  SourceDamaged,         // path, codec (and byte for a bad mode)
+  SameAsSource,          // path: the output would replace the source
+  NameEndsInUnderscore,  // path: compress -r into the source's own folder would name it after itself
+  FolderNeedsRestore,    // path: a folder as DESTINATION without -r
+  LastCharNotStorable,   // path: compress -r on a name whose last character is not one usable byte
+  NameNotStored,         // path: expand -r on a source compressed without -r
+  NotCompressed,         // path: expand -r on a source that is not compressed
+  NoUnderscore,          // path: expand -r on a name that does not end in "_"
+  UnusableStoredChar,    // path, byte
+  DestinationCreate,     // path, sysError
+  DestinationWrite,      // path, sysError
+  OutOfMemory,
+};
+
+struct Failure {
+  Failure() = default;
+  Failure(Problem p, std::string where = {}, int err = 0) : problem(p), path(std::move(where)), sysError(err) {}
+  Problem problem = Problem::Usage;
+  std::string path;
+  int sysError = 0;
+  std::optional<szdd::Error> codec;
+  uint8_t byte = 0;
+  std::string detail;
+};
+
+// A path as a message shows it: in quotes, control characters as \xNN, so that it stays one line.
+std::string QuotePath(const std::string& path);
+// "tool: what went wrong", one line without the line end.
+std::string FailureMessage(const std::string& tool, const Failure& f);
+// The failure of an LZ call, seen from expand.
+Failure FromLZFailure(const platform::LZFailure& f, const std::string& source, const std::string& destination);
+
+std::string CompressHelp();
+std::string ExpandHelp();
+
+}  // namespace kestrel::tools
