@@ -1,0 +1,124 @@
+// Keys and mouse on the controls: the character codes, swallowed keys, edits and selections of the
+// text box, clicks on passive controls, the default button.
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/qt/views/control_view.h"
+#include "platform/qt/views/input_views.h"
+#include "tests/qt/toolkit_fixture.h"
+
+namespace kestrel::test {
+namespace {
+
+using namespace kestrel::platform;
+
+class InputViewsTest : public ToolkitTest {};
+
+TEST(KeyCodes, CharacterKeysGiveTheirCodes) {
+  struct Case {
+    int key;
+    QString text;
+    int16_t code;
+  };
+  const Case cases[] = {
+      {Qt::Key_Return, "\r", 13}, {Qt::Key_Enter, "\r", 13}, {Qt::Key_Escape, "\x1b", 27},
+      {Qt::Key_Backspace, "\b", 8}, {Qt::Key_A, "a", 'a'},     {Qt::Key_A, "A", 'A'},
+      {Qt::Key_Tab, "\t", 0},     {Qt::Key_Down, "", 0},       {Qt::Key_F1, "", 0},
+      {Qt::Key_Adiaeresis, QString::fromUtf8("\xc3\xa4"), 0xE4},
+  };
+  for (const Case& c : cases) {
+    QKeyEvent e(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
+    EXPECT_EQ(qtview::KeyCharCode(e), c.code) << c.key;
+  }
+  EXPECT_EQ(qtview::MouseButtonCode(Qt::LeftButton | Qt::MiddleButton), 5);
+  EXPECT_EQ(qtview::ShiftCode(Qt::ShiftModifier | Qt::AltModifier), 5);
+  EXPECT_EQ(qtview::ShiftCode(Qt::ControlModifier), 2);
+}
+
+TEST_F(InputViewsTest, SwallowedKeyNeverReachesTheWidget) {
+  ShowForm();
+  auto* edit = WidgetAs<QLineEdit>(form->name);
+  ASSERT_NE(edit, nullptr);
+  form->swallowKey = 'x';
+  QTest::keyClicks(edit, "axb");
+  EXPECT_EQ(edit->text(), QString("ab"));
+  EXPECT_EQ(form->name.Text(), "ab");
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(form->name.Text(), "a");
+  EXPECT_EQ(form->log.back(), "txtName.KeyPress(8)");
+
+  // In the file list a letter jumps to the first name starting with it, unless swallowed.
+  QListView* files = WidgetAs<QListView>(form->file);
+  form->swallowKey = 't';
+  QTest::keyClick(files, Qt::Key_T, Qt::NoModifier);
+  EXPECT_EQ(form->file.ListIndex(), -1);
+  form->swallowKey = 0;
+  QTest::keyClick(files, Qt::Key_T, Qt::NoModifier);
+  EXPECT_EQ(form->file.ListIndex(), 1);  // three.txt
+  EXPECT_EQ(files->currentIndex().row(), 1);
+}
+
+TEST_F(InputViewsTest, TextBoxFollowsTheProgramAndTellsTheUsersSelection) {
+  ShowForm();
+  auto* edit = WidgetAs<QLineEdit>(form->name);
+  int changes = 0;
+  form->name.Change = [&] { ++changes; };
+  form->name.SetText(QString::fromUtf8("d\xc3\xa9j\xc3\xa0 \xf0\x9f\x98\x80 vu").toStdString());
+  EXPECT_EQ(edit->text(), QString::fromUtf8("d\xc3\xa9j\xc3\xa0 \xf0\x9f\x98\x80 vu"));
+  EXPECT_EQ(changes, 1);  // the program's change, not echoed back as the user's
+  form->name.SetSelStart(5);
+  form->name.SetSelLength(3);  // the emoji (two UTF-16 units) and the two characters after it
+  EXPECT_EQ(edit->selectedText(), QString::fromUtf8("\xf0\x9f\x98\x80 v"));
+
+  edit->setSelection(1, 3);
+  EXPECT_EQ(form->name.SelStart(), 1);
+  EXPECT_EQ(form->name.SelLength(), 3);
+  edit->setSelection(7, 2);  // after the emoji's two UTF-16 units: characters 6 .. 7
+  EXPECT_EQ(form->name.SelStart(), 5 + 1);
+  EXPECT_EQ(form->name.SelLength(), 2);
+}
+
+TEST_F(InputViewsTest, ClickOnALabelIsTheLabelsNotItsContainers) {
+  ShowForm();
+  QWidget* label = WidgetOf(form->status);
+  QTest::mouseClick(label, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 4));
+  std::vector<std::string> expected{"lblStatus.MouseDown(1,2,150,60)", "lblStatus.Click"};
+  std::vector<std::string> tail(form->log.end() - 2, form->log.end());
+  EXPECT_EQ(tail, expected);
+  for (const std::string& e : form->log) EXPECT_EQ(e.rfind("fLists.", 0), std::string::npos) << e;
+}
+
+TEST_F(InputViewsTest, EnterPressesTheDefaultButtonAfterTheKeyPress) {
+  ShowForm();
+  auto* edit = WidgetAs<QLineEdit>(form->name);
+  QTest::keyClick(edit, Qt::Key_Return);
+  std::vector<std::string> tail(form->log.end() - 2, form->log.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"txtName.KeyPress(13)", "cmdOK.Click"}));
+
+  form->swallowKey = 13;  // a swallowed Enter presses nothing
+  const size_t before = form->log.size();
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(form->log.size(), before + 1);
+}
+
+TEST_F(InputViewsTest, ButtonClickAndFocusGoToTheModel) {
+  ShowForm();
+  QTest::mouseClick(WidgetOf(form->compress), Qt::LeftButton);
+  EXPECT_EQ(form->log.back(), "cmdCompress.Click");
+
+  QListView* files = WidgetAs<QListView>(form->file);
+  int gotFocus = 0;
+  form->file.GotFocus = [&] { ++gotFocus; };
+  form->file.SetFocus();  // the program's focus: raised by the model, not again by the view
+  EXPECT_EQ(gotFocus, 1);
+  EXPECT_TRUE(files->hasFocus() || QApplication::focusWidget() == nullptr);
+  form->name.SetFocus();
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, RowCentre(*files, 0));
+  EXPECT_EQ(form->ActiveControl(), &form->file);
+}
+
+}  // namespace
+}  // namespace kestrel::test

@@ -1,0 +1,123 @@
+// Message boxes: the buttons, icon, default and Esc of each style, and the answer of the button the
+// user presses in a real box.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/qt/views/message_box.h"
+#include "tests/qt/toolkit_fixture.h"
+
+namespace kestrel::test {
+namespace {
+
+using SB = QMessageBox::StandardButton;
+namespace qtview = kestrel::platform::qtview;
+
+struct Press {
+  int style;
+  SB button;  // NoButton: press Esc
+  int answer;
+};
+
+class MessageBoxTest : public ToolkitTest {};
+
+TEST_F(MessageBoxTest, ThePressedButtonIsTheAnswer) {
+  const Press cases[] = {
+      {0, SB::Ok, 1},          {1, SB::Ok, 1},      {1, SB::Cancel, 2},      {2, SB::Abort, 3},
+      {2, SB::Retry, 4},       {2, SB::Ignore, 5},  {3, SB::Yes, 6},         {3, SB::No, 7},
+      {3, SB::Cancel, 2},      {4, SB::Yes, 6},     {4, SB::No, 7},          {5, SB::Retry, 4},
+      {5, SB::Cancel, 2},      {0, SB::NoButton, 1}, {1, SB::NoButton, 2},   {3, SB::NoButton, 2},
+      {5 + 48, SB::NoButton, 2},
+  };
+  for (const Press& c : cases) {
+    SCOPED_TRACE("style " + std::to_string(c.style) + " button " + std::to_string(c.button));
+    WhenModal([c](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      if (c.button == SB::NoButton)
+        QTest::keyClick(box, Qt::Key_Escape);
+      else
+        box->button(c.button)->click();
+    });
+    EXPECT_EQ(toolkit.MsgBox("Question?", c.style, "Kestrel"), c.answer);
+  }
+}
+
+TEST_F(MessageBoxTest, ShowsPromptLinesTitleIconAndDefault) {
+  QString text, title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  SB def = SB::NoButton;
+  WhenModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    title = box->windowTitle();
+    icon = box->icon();
+    def = box->standardButton(box->defaultButton());
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    box->defaultButton()->click();
+  });
+  // Yes/No/Cancel, question icon, third button default.
+  EXPECT_EQ(toolkit.MsgBox("Line one\r\nLine <b>two</b>", 3 + 32 + 512, "Delete File"), 2);
+  EXPECT_EQ(text, QString("Line one\nLine <b>two</b>"));
+  EXPECT_EQ(title, QString("Delete File"));
+  EXPECT_EQ(icon, QMessageBox::Question);
+  EXPECT_EQ(def, SB::Cancel);
+}
+
+TEST_F(MessageBoxTest, StyleNumbersGiveTheirLook) {
+  struct Case {
+    int style;
+    std::vector<SB> buttons;
+    QMessageBox::Icon icon;
+    SB def, esc;
+  };
+  const Case cases[] = {
+      {0, {SB::Ok}, QMessageBox::NoIcon, SB::Ok, SB::Ok},
+      {1 + 256, {SB::Ok, SB::Cancel}, QMessageBox::NoIcon, SB::Cancel, SB::Cancel},
+      {2 + 16 + 512, {SB::Abort, SB::Retry, SB::Ignore}, QMessageBox::Critical, SB::Ignore, SB::NoButton},
+      {3 + 32, {SB::Yes, SB::No, SB::Cancel}, QMessageBox::Question, SB::Yes, SB::Cancel},
+      {4 + 48 + 256, {SB::Yes, SB::No}, QMessageBox::Warning, SB::No, SB::NoButton},
+      {5 + 64, {SB::Retry, SB::Cancel}, QMessageBox::Information, SB::Retry, SB::Cancel},
+      {4 + 512, {SB::Yes, SB::No}, QMessageBox::NoIcon, SB::Yes, SB::NoButton},  // no third button
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("style " + std::to_string(c.style));
+    const qtview::BoxLook look = qtview::LookOf(c.style);
+    EXPECT_EQ(look.buttons, c.buttons);
+    EXPECT_EQ(look.icon, c.icon);
+    EXPECT_EQ(look.defaultButton, c.def);
+    EXPECT_EQ(look.escapeButton, c.esc);
+  }
+}
+
+TEST_F(MessageBoxTest, BoxWithoutCancelIgnoresEscAndTheCloseBox) {
+  bool stillOpen = false;
+  WhenModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Escape);
+    box->close();
+    stillOpen = box->isVisible();
+    box->button(SB::Yes)->click();
+  });
+  EXPECT_EQ(toolkit.MsgBox("Replace it?", 4, "Kestrel"), 6);
+  EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(MessageBoxTest, CloseBoxAnswersCancel) {
+  WhenModal([](QWidget* w) { w->close(); });
+  EXPECT_EQ(toolkit.MsgBox("Retry?", 5, "Kestrel"), 2);
+}
+
+TEST_F(MessageBoxTest, NoBoxOnceTheProgramIsEnding) {
+  toolkit.EndProgram();
+  EXPECT_TRUE(toolkit.Ending());
+  EXPECT_EQ(toolkit.MsgBox("Late", 1, "Kestrel"), 2);  // Cancel, shown to no one
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace kestrel::test

@@ -1,0 +1,9 @@
+// Runs the toolkit tests inside one QApplication (offscreen under CTest).
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
