@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QPointer>
+#include <QThread>
 
 #include "platform/form.h"
 #include "platform/menu.h"
@@ -25,8 +26,10 @@ QtToolkit::QtToolkit() {
 }
 
 QtToolkit::~QtToolkit() {
+  // At the program's end the forms may be gone before the toolkit: their windows go without
+  // touching them.
   for (auto& [form, view] : views_) {
-    view->Detach();
+    view->Abandon();
     delete view;
   }
   if (overrideHeld_) QApplication::restoreOverrideCursor();
@@ -117,7 +120,9 @@ void QtToolkit::DestroyForm(Form& form) {
   view->QuitModalLoop();
   // The view may be running one of its own handlers (the close box, a button): delete it later.
   view->deleteLater();
-  if (views_.empty()) QCoreApplication::exit(0);
+  // The last window gone: leave the event loop. With no loop running (before the application's
+  // exec) there is nothing to leave, and an exit would make every later loop return at once.
+  if (views_.empty() && QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 void QtToolkit::PopupMenu(Form& form, Menu& menu) {

@@ -1,7 +1,8 @@
 #pragma once
 // The window toolkit on Qt Widgets: message boxes, the beep, the busy pointer, a window per form
 // (its view made on first show), pop-up menus and the end of the program. Make it after the
-// QApplication; forms must be unloaded before the toolkit goes.
+// QApplication. A form must be unloaded before it is destroyed, unless the toolkit goes right after
+// it (the program's end), whose windows then go without touching their forms.
 #include <map>
 
 #include "platform/window_toolkit.h"
@@ -30,7 +31,7 @@ class QtToolkit : public Toolkit {
 
   void ShowForm(Form& form, bool modal) override;
   void HideForm(Form& form) override;
-  // Deletes the form's view; when no form has a view any more, the application's event loop ends.
+  // Deletes the form's view; when no form has a view any more, the running event loops end.
   void DestroyForm(Form& form) override;
   void PopupMenu(Form& form, Menu& menu) override;
 

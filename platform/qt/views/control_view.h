@@ -31,6 +31,8 @@ class ControlView : public QObject {
   // Stops every call into the model: the observer is cleared and input is ignored from now on.
   void Detach();
   bool Detached() const { return detached_; }
+  // Like Detach, for a model that is already gone: the model is not touched.
+  void Abandon() { detached_ = true; }
 
   // Widgets that receive this control's input besides Widget() (an item view's viewport).
   void WatchInput(QWidget* w);

@@ -136,6 +136,13 @@ void FormView::Detach() {
   for (ControlView* v : views_) v->Detach();
 }
 
+void FormView::Abandon() {
+  detached_ = true;
+  client_->detached = true;
+  if (menuBar_) menuBar_->Abandon();
+  for (ControlView* v : views_) v->Abandon();
+}
+
 void FormView::RunModalLoop() {
   QEventLoop loop;
   modalLoop_ = &loop;

@@ -60,6 +60,8 @@ class FormView : public QWidget {
   // Stops every call into the models (before the form's view goes away).
   void Detach();
   bool Detached() const { return detached_; }
+  // Like Detach, for a form whose models are already gone (the program's end): nothing is touched.
+  void Abandon();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -28,6 +28,8 @@ class MenuBarView : public QObject {
   QMenuBar* Bar() const { return bar_; }
   // Stops every call into the models.
   void Detach();
+  // Like Detach, for models that are already gone.
+  void Abandon() { detached_ = true; }
 
  private:
   void Bind(Menu& model, QAction* action, QMenu* submenu);
