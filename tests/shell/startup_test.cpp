@@ -74,7 +74,9 @@ TEST(Shutdown, EveryWayOfClosingWritesTheFourPositionKeys) {
     EXPECT_EQ(env.Setting("MainTop"), "2250.5");
     EXPECT_EQ(env.Setting("MainWidth"), "7350");
     EXPECT_EQ(env.Setting("MainHeight"), "4200");
-    if (way == Way::ToolbarExit) EXPECT_EQ(form.lblStatus.Caption(), "");
+    if (way == Way::ToolbarExit) {
+      EXPECT_EQ(form.lblStatus.Caption(), "");
+    }
     EXPECT_TRUE(env.user.boxes.empty());
   }
 }
