@@ -1,0 +1,181 @@
+#include "tests/lz/lz_test_support.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "szdd/szdd.h"
+
+namespace kestrel::test {
+
+std::string RandomBytes(size_t n, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::string out(n, '\0');
+  for (char& c : out) c = static_cast<char>(rng() & 0xFF);
+  return out;
+}
+
+std::string TextBytes(size_t n) {
+  static const char* const words[] = {"the",   "setup", "disk",  "file",  "of",    "compressed", "expand",
+                                      "a",     "name",  "data",  "to",    "and",   "window",     "folder",
+                                      "drive", "is",    "copy",  "new",   "old",   "program"};
+  std::mt19937 rng(7);
+  std::string out;
+  while (out.size() < n) {
+    out += words[rng() % 20];
+    out += (rng() % 12 == 0) ? ".\r\n" : " ";
+  }
+  out.resize(n);
+  return out;
+}
+
+void WriteBytes(const std::string& path, const std::string& data) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(data.data(), static_cast<std::streamsize>(data.size()));
+  if (!f) throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* d = opendir(folder.c_str());
+  if (!d) return names;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Encoded(const std::string& data, uint8_t missingChar) {
+  size_t at = 0;
+  std::string out;
+  szdd::EncodeOptions options;
+  options.missingChar = missingChar;
+  szdd::Encode(
+      [&](uint8_t* buf, size_t n) {
+        n = std::min(n, data.size() - at);
+        std::memcpy(buf, data.data() + at, n);
+        at += n;
+        return n;
+      },
+      [&](const uint8_t* buf, size_t n) { out.append(reinterpret_cast<const char*>(buf), n); }, data.size(),
+      options);
+  return out;
+}
+
+std::string EnterPrivateMounts() {
+  static std::string result = [] {
+    if (unshare(CLONE_NEWNS) != 0) return "unshare(CLONE_NEWNS): " + std::string(std::strerror(errno));
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      return "making mounts private: " + std::string(std::strerror(errno));
+    return std::string();
+  }();
+  return result;
+}
+
+ScopedMount ScopedMount::ReadOnly(const std::string& folder) {
+  ScopedMount m;
+  if ((m.error_ = EnterPrivateMounts()).size()) return m;
+  if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    m.error_ = "bind mount: " + std::string(std::strerror(errno));
+    return m;
+  }
+  m.folder_ = folder;
+  if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+    m.error_ = "read-only remount: " + std::string(std::strerror(errno));
+  return m;
+}
+
+ScopedMount ScopedMount::SmallFileSystem(const std::string& folder, size_t bytes) {
+  ScopedMount m;
+  if ((m.error_ = EnterPrivateMounts()).size()) return m;
+  std::string options = "size=" + std::to_string(bytes);
+  if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+    m.error_ = "tmpfs mount: " + std::string(std::strerror(errno));
+    return m;
+  }
+  m.folder_ = folder;
+  return m;
+}
+
+ScopedMount::ScopedMount(ScopedMount&& other) noexcept : folder_(std::move(other.folder_)), error_(std::move(other.error_)) {
+  other.folder_.clear();
+}
+
+ScopedMount::~ScopedMount() {
+  if (!folder_.empty()) umount2(folder_.c_str(), MNT_DETACH);
+}
+
+namespace {
+
+std::string ReadAndRemove(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  unlink(path.c_str());
+  return ss.str();
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::vector<std::string>& argv, const std::string& stdinPath, int timeoutMs) {
+  char outName[] = "/tmp/kestrel-run-out-XXXXXX";
+  char errName[] = "/tmp/kestrel-run-err-XXXXXX";
+  int outFd = mkstemp(outName), errFd = mkstemp(errName);
+  if (outFd < 0 || errFd < 0) throw std::runtime_error("mkstemp failed");
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int inFd = open(stdinPath.c_str(), O_RDONLY);
+    if (inFd < 0) _exit(126);
+    dup2(inFd, 0);
+    dup2(outFd, 1);
+    dup2(errFd, 2);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(outFd);
+  close(errFd);
+
+  RunResult r;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  int status = 0;
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      r.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (!r.timedOut && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  r.out = ReadAndRemove(outName);
+  r.err = ReadAndRemove(errName);
+  return r;
+}
+
+}  // namespace kestrel::test

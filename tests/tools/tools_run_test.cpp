@@ -1,0 +1,251 @@
+// compress.exe and expand as a user runs them: real binaries on real files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/lz/lz_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestrel::test {
+namespace {
+
+RunResult Tool(const char* exe, std::vector<std::string> args) {
+  args.insert(args.begin(), exe);
+  return RunProgram(args);
+}
+RunResult Compress(std::vector<std::string> args) { return Tool(COMPRESS_EXE, std::move(args)); }
+RunResult Expand(std::vector<std::string> args) { return Tool(EXPAND_EXE, std::move(args)); }
+
+void ExpectSilentSuccess(const RunResult& r) {
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+}
+
+// A failure: exit status 1, nothing on stdout, one line on stderr that begins with start and holds
+// every text of parts.
+void ExpectFailure(const RunResult& r, const std::string& start, const std::vector<std::string>& parts = {}) {
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(r.err.back(), '\n');
+  for (const std::string& p : parts) EXPECT_NE(r.err.find(p), std::string::npos) << r.err;
+}
+
+uint8_t StoredChar(const std::string& path) { return static_cast<uint8_t>(ReadWholeFile(path).at(9)); }
+
+using Names = std::vector<std::string>;
+
+TEST(Tools, HelpAndWrongCommandLines) {
+  for (const char* exe : {COMPRESS_EXE, EXPAND_EXE}) {
+    SCOPED_TRACE(exe);
+    const std::string tool = std::string(exe).find("compress") != std::string::npos ? "compress" : "expand";
+    RunResult help = Tool(exe, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("Usage: " + tool + " [-r] SOURCE DESTINATION\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+    for (const std::vector<std::string>& args : {Names{}, Names{"a"}, Names{"a", "b", "c"}, Names{"-q", "a", "b"}}) {
+      RunResult r = Tool(exe, args);
+      EXPECT_EQ(r.exitCode, 2);
+      EXPECT_EQ(r.err.rfind(tool + ": ", 0), 0u) << r.err;
+      EXPECT_NE(r.err.find("--help"), std::string::npos);
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    }
+  }
+}
+
+TEST(Tools, CompressThenExpandGivesTheFileBack) {
+  TempDir dir;
+  for (const std::string& data : {std::string(), std::string("x"), TextBytes(300000), RandomBytes(100000, 6)}) {
+    SCOPED_TRACE(data.size());
+    WriteBytes(dir / "in", data);
+    ExpectSilentSuccess(Compress({dir / "in", dir / "packed"}));
+    EXPECT_EQ(StoredChar(dir / "packed"), 0);
+    ExpectSilentSuccess(Expand({dir / "packed", dir / "back"}));
+    EXPECT_EQ(ReadWholeFile(dir / "back"), data);
+  }
+  EXPECT_EQ(Listing(dir.path()), (Names{"back", "in", "packed"}));
+}
+
+TEST(Tools, RestoreOptionNamesBothWays) {
+  TempDir dir;
+  const std::string data = TextBytes(20000);
+  WriteBytes(dir.MakeFolder("in") + "/REPORT.DOC", data);
+  dir.MakeFolder("packed");
+  dir.MakeFolder("back");
+
+  ExpectSilentSuccess(Compress({"-r", dir / "in/REPORT.DOC", dir / "packed"}));
+  EXPECT_EQ(Listing(dir / "packed"), (Names{"REPORT.DO_"}));
+  EXPECT_EQ(StoredChar(dir / "packed/REPORT.DO_"), 'C');
+  ExpectSilentSuccess(Expand({"-r", dir / "packed/REPORT.DO_", dir / "back/"}));
+  EXPECT_EQ(Listing(dir / "back"), (Names{"REPORT.DOC"}));
+  EXPECT_EQ(ReadWholeFile(dir / "back/REPORT.DOC"), data);
+
+  // With a file as DESTINATION, -r stores the character and the given name is kept.
+  ExpectSilentSuccess(Compress({"-r", dir / "in/REPORT.DOC", dir / "packed/other"}));
+  EXPECT_EQ(StoredChar(dir / "packed/other"), 'C');
+
+  // A name that already ends in "_" keeps it, which is fine in another folder.
+  WriteBytes(dir / "in/NOTES_", data);
+  ExpectSilentSuccess(Compress({"-r", dir / "in/NOTES_", dir / "packed"}));
+  EXPECT_EQ(StoredChar(dir / "packed/NOTES_"), '_');
+}
+
+TEST(Tools, ExpandOntoItsOwnSource) {
+  TempDir dir;
+  const std::string data = TextBytes(100000);
+  WriteBytes(dir / "in", data);
+  ExpectSilentSuccess(Compress({dir / "in", dir / "self"}));
+  ExpectSilentSuccess(Expand({dir / "self", dir / "self"}));
+  EXPECT_EQ(ReadWholeFile(dir / "self"), data);
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> args;  // relative names are taken inside the test's folder
+  std::string start;              // the message's beginning
+  std::vector<std::string> parts;
+};
+
+// Runs each case in a fresh folder holding the given files, and checks that the folder is as it
+// was afterwards (nothing created, nothing changed).
+void RunFailureCases(const char* exe, const std::vector<FailureCase>& cases,
+                     const std::vector<std::pair<std::string, std::string>>& files) {
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.MakeFolder("folder");
+    for (const auto& [name, content] : files) WriteBytes(dir / name, content);
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(a.empty() || a[0] == '/' || a[0] == '-' ? a : dir / a);
+    ExpectFailure(Tool(exe, args), c.start, c.parts);
+    Names expected{"folder"};
+    for (const auto& f : files) expected.push_back(f.first);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Listing(dir.path()), expected);
+    EXPECT_EQ(Listing(dir / "folder"), Names{});
+    for (const auto& [name, content] : files) EXPECT_EQ(ReadWholeFile(dir / name), content) << name;
+  }
+}
+
+TEST(Tools, CompressFailuresLeaveEverythingAsItWas) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"REPORT.DOC", TextBytes(5000)}, {"NAME_", "underscore"}, {"r\xC3\xA9sum\xC3\xA9", "accent"}, {"old", "old"}};
+  RunFailureCases(COMPRESS_EXE,
+                  {
+                      {"missing source", {"missing", "out"}, "compress: cannot open '", {"No such file or directory"}},
+                      {"folder as source", {"folder", "out"}, "compress: cannot open '", {"Is a directory"}},
+                      {"device as source", {"/dev/zero", "out"}, "compress: '/dev/zero' is not a regular file", {}},
+                      {"folder without -r", {"REPORT.DOC", "folder"}, "compress: '", {"is a folder", "-r"}},
+                      {"missing folder", {"REPORT.DOC", "nowhere/out"}, "compress: cannot create '", {"No such file"}},
+                      {"same file", {"REPORT.DOC", "REPORT.DOC"}, "compress: the output '", {"is the source itself"}},
+                      {"own name in own folder", {"-r", "NAME_", "."}, "compress: the compressed name of '", {"its own name"}},
+                      {"last character not ASCII", {"-r", "r\xC3\xA9sum\xC3\xA9", "folder"}, "compress: the last character of '", {}},
+                  },
+                  files);
+}
+
+TEST(Tools, CompressRefusesALinkToItsSourceAndHugeFiles) {
+  TempDir dir;
+  WriteBytes(dir / "in", "data");
+  ASSERT_EQ(link((dir / "in").c_str(), (dir / "hard").c_str()), 0);
+  ExpectFailure(Compress({dir / "in", dir / "hard"}), "compress: the output '", {"is the source itself"});
+  EXPECT_EQ(ReadWholeFile(dir / "hard"), "data");
+
+  // 4 GiB, sparse: refused before anything is read.
+  int fd = open((dir / "huge").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 0x100000000LL), 0);
+  close(fd);
+  ExpectFailure(Compress({dir / "huge", dir / "out"}), "compress: '", {"is 4 GiB or larger"});
+  EXPECT_EQ(Listing(dir.path()), (Names{"hard", "huge", "in"}));
+}
+
+std::string BadFile(const std::string& name) { return ReadWholeFile(std::string(LZ_BAD_FILES_DIR) + "/" + name); }
+
+TEST(Tools, ExpandFailuresLeaveEverythingAsItWas) {
+  std::string compressedNoName = Encoded("data");
+  std::string compressedSlash = Encoded("data", '/');
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"NONAME._", compressedNoName},
+      {"SLASH._", compressedSlash},
+      {"PLAIN.TX_", "not compressed"},
+      {"NOUNDER.TXT", Encoded("data", 'T')},
+      {"old", "old"},
+      {"wrong-magic.tx_", BadFile("wrong-magic.tx_")},
+      {"mode-not-A.tx_", BadFile("mode-not-A.tx_")},
+      {"header-cut-short.tx_", BadFile("header-cut-short.tx_")},
+      {"cut-inside-match.tx_", BadFile("cut-inside-match.tx_")},
+      {"cut-after-control-byte.tx_", BadFile("cut-after-control-byte.tx_")},
+      {"length-larger-than-data.tx_", BadFile("length-larger-than-data.tx_")},
+      {"length-ffffffff.tx_", BadFile("length-ffffffff.tx_")},
+  };
+  const std::string damaged = "expand: '";
+  RunFailureCases(
+      EXPAND_EXE,
+      {
+          {"missing source", {"missing", "out"}, "expand: cannot open '", {"No such file or directory"}},
+          {"folder as source", {"folder", "out"}, "expand: cannot open '", {"Is a directory"}},
+          {"unreadable source", {"/proc/self/mem", "out"}, "expand: cannot read '/proc/self/mem': Input/output error", {}},
+          {"folder without -r", {"NONAME._", "folder"}, "expand: '", {"is a folder", "-r"}},
+          {"missing folder", {"NONAME._", "nowhere/out"}, "expand: cannot create '", {"No such file"}},
+          {"nothing stored", {"-r", "NONAME._", "folder"}, "expand: '", {"does not store the last character"}},
+          {"slash stored", {"-r", "SLASH._", "folder"}, "expand: '", {"stores '/'"}},
+          {"not compressed", {"-r", "PLAIN.TX_", "folder"}, "expand: '", {"is not a compressed file"}},
+          {"no underscore", {"-r", "NOUNDER.TXT", "folder"}, "expand: the name of '", {"does not end in \"_\""}},
+          {"-r on a damaged file", {"-r", "mode-not-A.tx_", "folder"}, damaged, {"compression mode 'B'"}},
+          {"wrong magic", {"wrong-magic.tx_", "old"}, damaged, {"rest of its signature is wrong"}},
+          {"mode other than A", {"mode-not-A.tx_", "old"}, damaged, {"compression mode 'B' is unknown"}},
+          {"header cut short", {"header-cut-short.tx_", "out"}, damaged, {"header is cut short"}},
+          {"cut inside a match", {"cut-inside-match.tx_", "out"}, damaged, {"data ends before"}},
+          {"cut after a control byte", {"cut-after-control-byte.tx_", "old"}, damaged, {"data ends before"}},
+          {"length larger than data", {"length-larger-than-data.tx_", "out"}, damaged, {"data ends before"}},
+          {"length 0xFFFFFFFF", {"length-ffffffff.tx_", "folder/out"}, damaged, {"data ends before"}},
+      },
+      files);
+}
+
+TEST(Tools, ReadOnlyFolderFullDiskAndUnreadableSource) {
+  TempDir dir;
+  const std::string data = RandomBytes(1 << 20, 7);
+  WriteBytes(dir / "in", data);
+  WriteBytes(dir / "in._", Encoded(data));
+  std::string ro = dir.MakeFolder("ro"), small = dir.MakeFolder("small");
+  WriteBytes(ro + "/old", "old");
+  ScopedMount roMount = ScopedMount::ReadOnly(ro);
+  if (!roMount.error().empty()) GTEST_SKIP() << "no read-only bind mount here: " << roMount.error();
+  ScopedMount smallMount = ScopedMount::SmallFileSystem(small, 64 * 1024);
+  if (!smallMount.error().empty()) GTEST_SKIP() << "no small file system here: " << smallMount.error();
+  WriteBytes(small + "/old", "old");
+
+  for (std::string name : {"old", "new"}) {
+    ExpectFailure(Compress({dir / "in", ro + "/" + name}), "compress: cannot create '", {"Read-only file system"});
+    ExpectFailure(Expand({dir / "in._", ro + "/" + name}), "expand: cannot create '", {"Read-only file system"});
+    ExpectFailure(Compress({dir / "in", small + "/" + name}), "compress: cannot write '", {"No space left on device"});
+    ExpectFailure(Expand({dir / "in._", small + "/" + name}), "expand: cannot write '", {"No space left on device"});
+  }
+  ExpectFailure(Compress({dir / "in", "/dev/full"}), "compress: cannot write '/dev/full': No space left on device");
+  ExpectFailure(Expand({dir / "in._", "/dev/full"}), "expand: cannot write '/dev/full': No space left on device");
+  EXPECT_EQ(Listing(ro), (Names{"old"}));
+  EXPECT_EQ(Listing(small), (Names{"old"}));
+  EXPECT_EQ(ReadWholeFile(ro + "/old"), "old");
+  EXPECT_EQ(ReadWholeFile(small + "/old"), "old");
+
+  // A write-only kernel attribute cannot be opened for reading, not even by root.
+  for (const char* writeOnly : {"/sys/bus/pci/drivers_probe", "/sys/bus/platform/drivers_probe", "/sys/bus/cpu/uevent"}) {
+    if (access(writeOnly, F_OK) != 0) continue;
+    ExpectFailure(Compress({writeOnly, dir / "out"}), "compress: cannot open '", {"Permission denied"});
+    ExpectFailure(Expand({writeOnly, dir / "out"}), "expand: cannot open '", {"Permission denied"});
+    EXPECT_FALSE(PathExists(dir / "out"));
+    return;
+  }
+  GTEST_SKIP() << "no write-only kernel attribute to stand for an unreadable source";
+}
+
+}  // namespace
+}  // namespace kestrel::test
