@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer target lz_expand_fuzz (clang, AddressSanitizer + UndefinedBehaviorSanitizer):
+# the SZDD decoder through the LZ layer's copy. Usage: fuzz/build.sh [OUTPUT_FOLDER]
+# (default build-fuzz/ in the repository). Then, for example, 10 minutes on 8 cores:
+#   mkdir -p fuzz/corpus-work
+#   OUT/lz_expand_fuzz -max_total_time=600 -jobs=8 -workers=8 -max_len=8192 \
+#       fuzz/corpus-work fuzz/seeds fuzz/regressions tests/lz/bad
+# Crashes land as crash-* files in the current folder: keep each in fuzz/regressions/ (the replay
+# test in the normal build runs them). KESTREL_FUZZ_FILES=1 also runs each input through real files.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$here/build-fuzz}
+mkdir -p "$out"
+shopt -s nullglob
+sources=(
+  "$here"/szdd/*.cpp
+  "$here"/platform/linux/lz.cpp "$here"/platform/linux/lz_expand.cpp
+  "$here"/platform/linux/lz_fd_io.cpp "$here"/platform/linux/lz_output_file.cpp
+  "$here"/fuzz/lz_expand_fuzz.cpp
+)
+clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -I"$here" "${sources[@]}" -o "$out/lz_expand_fuzz"
+echo "$out/lz_expand_fuzz"
