@@ -1,0 +1,20 @@
+#pragma once
+// What the first copy does to its own windows when a later copy asks: find one by title, bring it to
+// the front, press Enter in it.
+class QString;
+class QWidget;
+
+namespace kestrel::platform {
+
+// The visible top-level window whose title is title; otherwise the first visible one whose title
+// begins with it; null when there is none.
+QWidget* FindTopLevelWindow(const QString& title);
+
+// Shows, raises and activates the window.
+void BringToFront(QWidget* window);
+
+// Posts an Enter press and its release to the window's focused control (the window itself when no
+// control has the focus). They are dispatched by the event loop, after the events already waiting.
+void PostEnter(QWidget* window);
+
+}  // namespace kestrel::platform

@@ -1,0 +1,62 @@
+#pragma once
+// The process services on Qt. The first copy of the program for a user holds a lock file and listens
+// on a local socket, both in the user's runtime folder (instance_runtime_folder.h); a later copy finds
+// the lock held and hands over through the socket (instance_protocol.h). Make it after the
+// QApplication; the first copy answers from its event loop.
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/instance.h"
+
+class QLocalSocket;
+class QLockFile;
+
+namespace kestrel::platform {
+
+class InstanceServer;
+
+class QtInstance : public Instance {
+ public:
+  // app names the lock file and the socket (QCoreApplication::applicationName() when empty).
+  // replyTimeout bounds every wait of a later copy for the first one.
+  explicit QtInstance(std::string app = {}, std::chrono::milliseconds replyTimeout = std::chrono::seconds(5));
+  ~QtInstance() override;  // the first copy lets go of the socket and the lock
+  QtInstance(const QtInstance&) = delete;
+  QtInstance& operator=(const QtInstance&) = delete;
+
+  // True when a live process holds the lock. Otherwise this copy takes it (taking over a lock whose
+  // process has ended), starts answering later copies and returns false; it also returns false, and
+  // answers no one, when no private runtime folder or lock can be had. Decided once: later calls
+  // return the same.
+  bool PrevInstance() override;
+  // Asks the first copy; false when it cannot be reached or does not answer in time.
+  bool AppActivate(const std::string& title) override;
+  // Asks the first copy to press Enter in the window the last AppActivate found (else its active
+  // window) and waits for it to be dispatched; returns quietly when the first copy cannot be reached
+  // or does not answer in time.
+  void SendEnter() override;
+
+  // The lock file and the socket, once PrevInstance has found the runtime folder; empty before.
+  std::string LockPath() const;
+  std::string SocketPath() const;
+
+ private:
+  // Sends one request line and reads the reply; nothing on any failure. After a wait has run out
+  // the first copy counts as unresponsive and every later request fails at once.
+  std::optional<std::string> Ask(const std::string& request);
+  bool Connect();
+  std::string Folder();
+
+  std::string app_;
+  std::chrono::milliseconds timeout_;
+  std::string folder_;
+  std::optional<bool> prevInstance_;
+  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<InstanceServer> server_;
+  std::unique_ptr<QLocalSocket> client_;
+  bool unresponsive_ = false;
+};
+
+}  // namespace kestrel::platform
