@@ -114,7 +114,12 @@ QWidget* FormView::WidgetOf(const Control& control) const {
 void FormView::ApplyForm(Aspect a) {
   switch (a) {
     case Aspect::Text: setWindowTitle(ToQt(form_.Caption())); break;
-    case Aspect::Geometry: move(ToPixels(form_.Left()), ToPixels(form_.Top())); break;
+    case Aspect::Geometry:
+      wantedFrame_ = QPoint(ToPixels(form_.Left()), ToPixels(form_.Top()));
+      frameChecks_ = 0;
+      move(*wantedFrame_);
+      CorrectFramePosition();
+      break;
     case Aspect::State: {
       const int s = form_.WindowState();
       Qt::WindowStates states = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
@@ -165,6 +170,22 @@ void FormView::CenterOver(const QWidget* owner) {
   move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
+void FormView::CorrectFramePosition() {
+  if (!wantedFrame_ || !isVisible()) return;
+  // Until the window manager has framed the window, the frame looks like the client area.
+  const QRect frame = frameGeometry();
+  const bool framed = frame != geometry();
+  if ((framed && frame.topLeft() == *wantedFrame_) || ++frameChecks_ > 10) {
+    wantedFrame_.reset();
+  } else if (framed && geometry().topLeft() == *wantedFrame_) {
+    // The window manager put the client area where the frame belongs; now that the frame's size
+    // is known, one more move places the frame there.
+    const QPoint wanted = *wantedFrame_;
+    wantedFrame_.reset();
+    move(wanted);
+  }
+}
+
 void FormView::ReportFrame() {
   if (detached_) return;
   const QRect f = frameGeometry();
@@ -179,6 +200,7 @@ void FormView::closeEvent(QCloseEvent* e) {
 
 void FormView::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
+  CorrectFramePosition();
   ReportFrame();
 }
 
@@ -189,6 +211,7 @@ void FormView::resizeEvent(QResizeEvent* e) {
 
 void FormView::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  CorrectFramePosition();
   ReportFrame();
   if (!shownOnce_ && !detached_) {
     shownOnce_ = true;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/form.h"
@@ -77,6 +78,8 @@ class FormView : public QWidget {
   void ReportFrame();
   // Presses the form's visible, enabled default (Enter) or cancel (Esc) button; false when none.
   bool PressButton(bool cancel);
+  // Moves the frame to where the form asked once the window manager's frame is known.
+  void CorrectFramePosition();
 
   Form& form_;
   ClientArea* client_;
@@ -84,6 +87,10 @@ class FormView : public QWidget {
   std::vector<ControlView*> views_;
   std::map<const Control*, ControlView*> viewOf_;
   QEventLoop* modalLoop_ = nullptr;
+  // Where the form asked its frame to be, until the frame is known to be there: a window placed
+  // before it is shown may land with its client area, not its frame, at that point.
+  std::optional<QPoint> wantedFrame_;
+  int frameChecks_ = 0;
   bool shownOnce_ = false;
   bool detached_ = false;
 };
