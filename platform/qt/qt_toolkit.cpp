@@ -54,11 +54,12 @@ int QtToolkit::MsgBox(const std::string& prompt, int style, const std::string& t
     QWidget* main = MainWindow();
     if (main && main->isVisible()) parent = main;
   }
-  // The hourglass would hide that the box waits for the user.
-  const bool busy = overrideHeld_;
-  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  // The hourglass would hide that the box waits for the user: the one override shows the arrow
+  // while the box is open.
+  if (overrideHeld_) QApplication::changeOverrideCursor(Qt::ArrowCursor);
   const int answer = qtview::RunMessageBox(prompt, style, title, parent);
-  if (busy) QApplication::restoreOverrideCursor();
+  Qt::CursorShape shape;
+  if (overrideHeld_ && qtview::PointerShape(pointer_, shape)) QApplication::changeOverrideCursor(shape);
   return answer;
 }
 

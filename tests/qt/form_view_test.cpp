@@ -139,6 +139,29 @@ TEST_F(FormViewTest, WidgetsMatchTheControlKinds) {
   EXPECT_EQ(status->text(), QString("Compressing a&b.txt"));
 }
 
+TEST_F(FormViewTest, PicturesLinesAndPointersLookAsTheModelsSay) {
+  ShowForm();
+  QWidget* splitter = WidgetOf(form->splitter);
+  ASSERT_NE(splitter, nullptr);
+  EXPECT_EQ(splitter->cursor().shape(), Qt::SizeHorCursor);
+  EXPECT_TRUE(qobject_cast<QLabel*>(splitter)->pixmap().isNull());  // no picture: shows nothing
+  form->splitter.SetPicture("folder");
+  EXPECT_FALSE(qobject_cast<QLabel*>(splitter)->pixmap().isNull());
+  form->splitter.SetMousePointer(0);
+  EXPECT_FALSE(splitter->testAttribute(Qt::WA_SetCursor));
+
+  QWidget* swatch = WidgetOf(form->swatch);
+  EXPECT_EQ(swatch->palette().color(QPalette::Window), QColor(0x00, 0x80, 0xFF));  // 0x00BBGGRR
+  const QImage swatchImage = swatch->grab().toImage();
+  EXPECT_EQ(swatchImage.pixelColor(swatchImage.width() / 2, swatchImage.height() / 2), QColor(0x00, 0x80, 0xFF));
+
+  // A horizontal line is one pixel high, in its colour.
+  QWidget* rule = WidgetOf(form->rule);
+  EXPECT_EQ(rule->geometry(), QRect(2, 201, 466, 1));  // from pixel 2 to pixel 467, both ends drawn
+  const QImage line = rule->grab().toImage();
+  EXPECT_EQ(line.pixelColor(100, 0), QColor(Qt::red));
+}
+
 TEST_F(FormViewTest, AccessibleNamesOfPicturesListsAndLabels) {
   ShowForm();
   QAccessibleInterface* button = QAccessible::queryAccessibleInterface(WidgetOf(form->compress));
@@ -270,6 +293,15 @@ TEST_F(FormViewTest, HourglassIsOneOverrideAndGoesAway) {
   ASSERT_NE(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
   EXPECT_EQ(toolkit.MousePointer(), 11);
+  // A box waits for the user: the arrow shows while it is open.
+  Qt::CursorShape during = Qt::WaitCursor;
+  WhenModal([&](QWidget* w) {
+    during = QApplication::overrideCursor()->shape();
+    w->close();
+  });
+  toolkit.MsgBox("Busy?", 0, "Kestrel");
+  EXPECT_EQ(during, Qt::ArrowCursor);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
   toolkit.SetMousePointer(0);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   toolkit.SetMousePointer(0);

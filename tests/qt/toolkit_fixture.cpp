@@ -36,6 +36,8 @@ BrowseForm::BrowseForm() : Form("frmBrowse", 7200, 3600) {
   file.SetToolTipText("Files");
   dir.SetToolTipText("Folders");
   status.SetCaption("Ready <b>now</b>");
+  splitter.SetMousePointer(9);
+  swatch.SetBackColor(0x00FF8000);
 
   // A drive that cannot be read sends the list back to the folder list's drive.
   drive.Change = [this] {

@@ -36,6 +36,9 @@ class BrowseForm : public platform::Form {
   platform::TextBox name{*this, "txtName", nullptr, 4200, 3050, 1500, 315};
   platform::CommandButton compress{*this, "cmdCompress", nullptr, 5800, 3050, 360, 330};
   platform::CommandButton ok{*this, "cmdOK", nullptr, 6250, 3050, 900, 330};
+  platform::Image splitter{*this, "imgSplitter", &frame, 3000, 400, 100, 1200};
+  platform::PictureBox swatch{*this, "picSwatch", nullptr, 7050, 3050, 150, 150};
+  platform::Line rule{*this, "Line1", nullptr, 30, 3015, 7000, 3015, 0x000000FF};
   platform::Menu mnuFile{*this, "mnuFile", "&File"};
   platform::Menu mnuOpen{*this, "mnuOpen", "&Open", &mnuFile};
   platform::Menu mhelp{*this, "mhelp", "&Help"};
