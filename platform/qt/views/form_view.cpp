@@ -189,7 +189,10 @@ void FormView::CorrectFramePosition() {
 void FormView::ReportFrame() {
   if (detached_) return;
   const QRect f = frameGeometry();
-  form_.UserMoved(ToTwips(f.x()), ToTwips(f.y()), ToTwips(f.width()), ToTwips(f.height()));
+  // A position the form set keeps its twips while the window stands on the pixel it rounds to, so
+  // an unmoved window reports back exactly what it was given.
+  auto keep = [](float twips, int pixels) { return ToPixels(twips) == pixels ? twips : ToTwips(pixels); };
+  form_.UserMoved(keep(form_.Left(), f.x()), keep(form_.Top(), f.y()), ToTwips(f.width()), ToTwips(f.height()));
 }
 
 void FormView::closeEvent(QCloseEvent* e) {
