@@ -1,0 +1,244 @@
+// The process services between real processes: the peer program or the test process as the first
+// copy, QtInstance in the other as the later copy.
+#include "platform/qt/qt_instance.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <grp.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "tests/qt_services/peer_process.h"
+#include "tests/qt_services/scoped_env.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestrel::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using test::PeerProcess;
+namespace fs = std::filesystem;
+
+const QString kApp = "KestrelTest";
+
+// A window of the test process with a focused control that counts the Enter presses it gets.
+class EnterCounter : public QWidget {
+ public:
+  explicit EnterCounter(const QString& title) {
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    field_ = new Field(this);
+    layout->addWidget(field_);
+    field_->setFocus();
+  }
+  int Presses() const { return field_->presses; }
+
+ private:
+  struct Field : QWidget {
+    explicit Field(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    void keyPressEvent(QKeyEvent* e) override {
+      if (e->key() == Qt::Key_Return) ++presses;
+    }
+    int presses = 0;
+  };
+  Field* field_;
+};
+
+class InstanceTest : public ::testing::Test {
+ protected:
+  InstanceTest() : run_(root.MakeFolder("run")) {
+    chmod(run_.c_str(), 0700);
+    env.Set(run_);
+  }
+
+  std::string Log(const std::string& name = "peer.log") const { return root / name; }
+  // The peer as the first copy with windows of these titles, once it has shown them.
+  std::unique_ptr<PeerProcess> StartFirstCopy(QStringList titles) {
+    auto peer = std::make_unique<PeerProcess>(Log(), QStringList{"first", kApp} + titles);
+    EXPECT_TRUE(peer->WaitForLine("READY")) << "the first copy did not come up";
+    return peer;
+  }
+
+  test::TempDir root;
+  test::ScopedEnv env{"XDG_RUNTIME_DIR"};
+  std::string run_;
+};
+
+TEST_F(InstanceTest, SecondCopyBringsUpTheFirstAndPressesEnterThereOnce) {
+  auto first = StartFirstCopy({"Kestrel"});
+  QtInstance second(kApp.toStdString());
+  EXPECT_TRUE(second.PrevInstance());
+  EXPECT_TRUE(second.PrevInstance());  // decided once
+  EXPECT_TRUE(second.AppActivate("Kestrel"));
+  second.SendEnter();
+  // The answer came after the key was dispatched: the press is on record already.
+  EXPECT_EQ(first->Count("PRESS Kestrel Return"), 1);
+  EXPECT_TRUE(first->WaitForLine("ACTIVE Kestrel"));
+  first->CloseInput();
+  ASSERT_TRUE(first->WaitForExit());
+  EXPECT_EQ(first->ExitCode(), 0);
+  EXPECT_EQ(first->Count("PRESS Kestrel Return"), 1);
+  EXPECT_EQ(first->Count("RELEASE Kestrel Return"), 1);
+  // The first copy let go of its lock and socket on the way out.
+  EXPECT_FALSE(fs::exists(run_ + "/KestrelTest.lock"));
+  EXPECT_FALSE(fs::exists(run_ + "/KestrelTest.socket"));
+}
+
+TEST_F(InstanceTest, ExactTitleWinsOverPrefixAndHiddenWindowsAreNotFound) {
+  auto first = StartFirstCopy({"Kestrel Setup", "Kestrel", "Kestrel 2", "Other", "hidden:Secret"});
+  struct Case {
+    std::string title;
+    const char* window;  // whose control gets the Enter; null: not found
+  };
+  const Case cases[] = {
+      {"Kestrel", "Kestrel"},     {"Kestrel S", "Kestrel Setup"}, {"Oth", "Other"},
+      {"Other", "Other"},         {"Secret", nullptr},            {"kestrel", nullptr},
+      {"Kestrel Setup2", nullptr}, {"Kestrel Setup", "Kestrel Setup"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    QtInstance second(kApp.toStdString());
+    ASSERT_TRUE(second.PrevInstance());
+    EXPECT_EQ(second.AppActivate(c.title), c.window != nullptr);
+    if (!c.window) continue;
+    const std::string press = std::string("PRESS ") + c.window + " Return";
+    const int before = first->Count(press);
+    second.SendEnter();
+    EXPECT_EQ(first->Count(press), before + 1);
+  }
+  EXPECT_EQ(first->Count("PRESS Secret Return"), 0);
+}
+
+TEST_F(InstanceTest, EnterThatOpensAModalBoxDoesNotHoldTheSecondCopy) {
+  auto first = StartFirstCopy({"--modal-on-enter", "Kestrel"});
+  QtInstance second(kApp.toStdString(), 3s);
+  ASSERT_TRUE(second.PrevInstance());
+  ASSERT_TRUE(second.AppActivate("Kestrel"));
+  second.SendEnter();
+  EXPECT_EQ(first->Count("MODAL OPEN"), 1);
+  EXPECT_EQ(first->Count("MODAL CLOSED"), 0);
+  // Had SendEnter run out of time waiting for the box to close, this copy would ask no more.
+  EXPECT_TRUE(second.AppActivate("Kestrel"));
+  EXPECT_EQ(first->Count("MODAL CLOSED"), 0);
+}
+
+TEST_F(InstanceTest, FirstCopyThatDoesNotAnswerMakesTheCallsFailQuietly) {
+  auto first = StartFirstCopy({"Kestrel"});
+  ASSERT_EQ(kill(static_cast<pid_t>(first->Pid()), SIGSTOP), 0);
+  {
+    QtInstance second(kApp.toStdString(), 500ms);
+    EXPECT_TRUE(second.PrevInstance());  // a stopped process still holds its lock
+    EXPECT_FALSE(second.AppActivate("Kestrel"));
+    second.SendEnter();
+    EXPECT_FALSE(second.AppActivate("Kestrel"));
+  }
+  kill(static_cast<pid_t>(first->Pid()), SIGCONT);
+  first->CloseInput();
+  ASSERT_TRUE(first->WaitForExit());
+  EXPECT_EQ(first->Count("PRESS Kestrel Return"), 0);
+}
+
+TEST_F(InstanceTest, LockOfAKilledCopyIsTakenOverAndTheNewFirstCopyAnswers) {
+  {
+    auto dead = StartFirstCopy({"Kestrel"});
+    ASSERT_EQ(kill(static_cast<pid_t>(dead->Pid()), SIGKILL), 0);
+    ASSERT_TRUE(dead->WaitForExit());
+  }
+  ASSERT_TRUE(fs::exists(run_ + "/KestrelTest.lock"));    // left behind
+  ASSERT_TRUE(fs::exists(run_ + "/KestrelTest.socket"));  // and no one listens there
+
+  QtInstance first(kApp.toStdString());
+  EXPECT_FALSE(first.PrevInstance());
+  EnterCounter window("Kestrel");
+  window.show();
+  PeerProcess second(Log("second.log"), {"second", kApp, "Kestrel"});
+  ASSERT_TRUE(second.WaitForExit());
+  EXPECT_EQ(second.Lines(), (std::vector<std::string>{"PREV 1", "ACTIVATE 1", "ENTERED"}));
+  EXPECT_EQ(window.Presses(), 1);
+}
+
+TEST_F(InstanceTest, FirstCopyOwnsItsSocketAndLetsGoWhenItEnds) {
+  auto first = std::make_unique<QtInstance>(kApp.toStdString());
+  EXPECT_FALSE(first->PrevInstance());
+  EXPECT_FALSE(first->AppActivate("Kestrel"));  // the first copy asks no one
+  struct stat st {};
+  ASSERT_EQ(lstat(first->SocketPath().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+  EXPECT_EQ(st.st_mode & 077, 0u);
+  {
+    QtInstance later(kApp.toStdString());
+    EXPECT_TRUE(later.PrevInstance());  // the lock's process (this one) is alive
+  }
+  const std::string lock = first->LockPath(), socket = first->SocketPath();
+  first.reset();
+  EXPECT_FALSE(fs::exists(lock));
+  EXPECT_FALSE(fs::exists(socket));
+  QtInstance next(kApp.toStdString());
+  EXPECT_FALSE(next.PrevInstance());
+}
+
+// What a child process that connects to the socket gets for "ACTIVATE Kestrel".
+enum ChildResult { Answered = 10, Dropped = 11, NoAnswer = 12, CannotConnect = 13, CannotSwitchUser = 14 };
+
+// Forks a child that connects as uid and gid (when not -1); returns its result while the event loop runs.
+int ConnectFromChild(const std::string& socketPath, long uid, long gid) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only system calls from here: the child of a process with a GUI.
+    if (uid >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(gid)) != 0 ||
+                     setuid(static_cast<uid_t>(uid)) != 0))
+      _exit(CannotSwitchUser);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) _exit(CannotConnect);
+    const char request[] = "ACTIVATE Kestrel\n";
+    if (write(fd, request, sizeof request - 1) < 0) _exit(Dropped);
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) _exit(NoAnswer);
+    char reply[64];
+    const ssize_t n = read(fd, reply, sizeof reply);
+    _exit(n > 0 ? Answered : Dropped);
+  }
+  int status = 0;
+  pid_t done = 0;
+  test::SpinUntil([&] { return (done = waitpid(pid, &status, WNOHANG)) != 0; }, 10000);
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(InstanceTest, PeersOfAnotherUserAreDropped) {
+  QtInstance first(kApp.toStdString());
+  ASSERT_FALSE(first.PrevInstance());
+  EnterCounter window("Kestrel");
+  window.show();
+  // Open the way to the socket for everyone, so that only the check of the peer's user stands.
+  chmod(root.path().c_str(), 0711);
+  chmod(run_.c_str(), 0711);
+  chmod(first.SocketPath().c_str(), 0777);
+  const passwd* nobody = getpwnam("nobody");
+  ASSERT_NE(nobody, nullptr);
+  EXPECT_EQ(ConnectFromChild(first.SocketPath(), static_cast<long>(nobody->pw_uid), static_cast<long>(nobody->pw_gid)), Dropped);
+  EXPECT_EQ(ConnectFromChild(first.SocketPath(), -1, -1), Answered);  // the same user, the same way
+}
+
+}  // namespace
+}  // namespace kestrel::platform

@@ -1,0 +1,124 @@
+// The settings store on real INI files in a temporary configuration folder.
+#include "platform/qt/qt_settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/run_time_error.h"
+#include "tests/qt_services/scoped_env.h"
+#include "tests/support/temp_dir.h"
+
+namespace kestrel::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  SettingsStoreTest() : config_(root / "config") {
+    home.Set(root.MakeFolder("home"));
+    xdg.Set(config_);
+  }
+  std::string IniFile() const { return config_ + "/Kestrel/Kestrel.ini"; }
+
+  test::TempDir root;
+  test::ScopedEnv home{"HOME"};
+  test::ScopedEnv xdg{"XDG_CONFIG_HOME"};
+  std::string config_;
+  QtSettingsStore store;
+};
+
+TEST_F(SettingsStoreTest, ValuesComeBackExactlyFromTheUsersIniFile) {
+  const std::pair<const char*, std::string> values[] = {
+      {"MainLeft", "1000"},          {"Empty", ""},
+      {"Padded", "  two spaces  "},  {"Comma", "a,b"},
+      {"List", "a, b, c"},           {"Quotes", "\"quoted\" 'single'"},
+      {"Semicolon", "x;y # z"},      {"Backslash", "C:\\Temp\\x"},
+      {"Equals", "=a=b="},           {"Variant", "@Variant(\\0\\0)"},
+      {"Unicode", "caf\xc3\xa9 \xe2\x82\xac"}, {"Lines", "one\ntwo\r\n"},
+      {"Section", "[Other]"},        {"Slash", "/usr/share"},
+  };
+  for (const auto& [key, value] : values) store.SaveSetting("Kestrel", "Settings", key, value);
+  QtSettingsStore fresh;
+  for (const auto& [key, value] : values) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(fresh.GetSetting("Kestrel", "Settings", key, "<default>"), value);
+  }
+  EXPECT_EQ(QtSettingsStore::FileOf("Kestrel"), IniFile());
+  const std::string text = test::ReadWholeFile(IniFile());
+  EXPECT_NE(text.find("[Settings]\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nMainLeft=1000\n"), std::string::npos) << text;
+}
+
+TEST_F(SettingsStoreTest, MissingKeysGiveTheDefault) {
+  EXPECT_EQ(store.GetSetting("Kestrel", "Settings", "MainLeft", "1000"), "1000");  // no file yet
+  EXPECT_FALSE(fs::exists(IniFile()));                                           // nor made by reading
+  store.SaveSetting("Kestrel", "Settings", "MainLeft", "42");
+  EXPECT_EQ(store.GetSetting("Kestrel", "Settings", "MainTop", "7"), "7");
+  EXPECT_EQ(store.GetSetting("Kestrel", "Other", "MainLeft", "7"), "7");
+  EXPECT_EQ(store.GetSetting("Another", "Settings", "MainLeft", "7"), "7");
+  EXPECT_EQ(store.GetSetting("Kestrel", "Settings", "MainLeft", "7"), "42");
+  store.SaveSetting("Kestrel", "Settings", "MainLeft", "43");  // replaced, not added
+  EXPECT_EQ(store.GetSetting("Kestrel", "Settings", "MainLeft", "7"), "43");
+  EXPECT_EQ(test::ReadWholeFile(IniFile()).find("42"), std::string::npos);
+}
+
+TEST_F(SettingsStoreTest, WithoutXdgConfigHomeTheFileIsInHomeDotConfig) {
+  xdg.Unset();
+  store.SaveSetting("Kestrel", "Settings", "MainTop", "5");
+  EXPECT_EQ(test::ReadWholeFile(root / "home/.config/Kestrel/Kestrel.ini"), "[Settings]\nMainTop=5\n");
+}
+
+TEST_F(SettingsStoreTest, StoreThatCannotBeWrittenRaisesPermissionDenied) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& config);
+  };
+  const Case cases[] = {
+      {"a file where the application's folder should be",
+       [](const std::string& config) {
+         fs::create_directories(config);
+         std::ofstream(config + "/Kestrel") << "not a folder";
+       }},
+      {"a folder where the file should be",
+       [](const std::string& config) { fs::create_directories(config + "/Kestrel/Kestrel.ini"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(config_);
+    c.make(config_);
+    try {
+      store.SaveSetting("Kestrel", "Settings", "MainLeft", "1");
+      ADD_FAILURE() << "saved";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.Number(), err::PermissionDenied);
+    }
+    EXPECT_EQ(store.GetSetting("Kestrel", "Settings", "MainLeft", "none"), "none");
+  }
+}
+
+TEST_F(SettingsStoreTest, ReadOnlyConfigurationFolderRaisesPermissionDeniedAndKeepsTheFile) {
+  store.SaveSetting("Kestrel", "Settings", "MainLeft", "1000");
+  const std::string before = test::ReadWholeFile(IniFile());
+  // The peer saves inside its own mount namespace, where the folder is bound read-only.
+  const std::string log = root / "peer.log";
+  QProcess peer;
+  peer.setProcessChannelMode(QProcess::ForwardedChannels);
+  peer.start("unshare", {"-m", "sh", "-c",
+                         "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 99; shift; exec \"$@\"",
+                         "sh", QString::fromStdString(config_), KESTREL_PEER_PROGRAM, QString::fromStdString(log),
+                         "save", "Settings", "MainLeft", "2000"});
+  ASSERT_TRUE(peer.waitForFinished(30000));
+  if (peer.exitCode() == 99 || (peer.exitCode() != 1 && test::ReadWholeFile(log).empty()))
+    GTEST_SKIP() << "no read-only bind mount can be made here";
+  EXPECT_EQ(peer.exitCode(), 1);
+  EXPECT_EQ(test::ReadWholeFile(log), "ERROR 70\n");
+  EXPECT_EQ(test::ReadWholeFile(IniFile()), before);
+}
+
+}  // namespace
+}  // namespace kestrel::platform
