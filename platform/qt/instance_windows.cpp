@@ -18,6 +18,8 @@ QWidget* FindTopLevelWindow(const QString& title) {
 }
 
 void BringToFront(QWidget* window) {
+  // A minimised window cannot come to the front: it is restored to the state it had before.
+  if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
   window->show();
   window->raise();
   window->activateWindow();

@@ -10,7 +10,7 @@ namespace kestrel::platform {
 // begins with it; null when there is none.
 QWidget* FindTopLevelWindow(const QString& title);
 
-// Shows, raises and activates the window.
+// Shows (restoring it when minimised), raises and activates the window.
 void BringToFront(QWidget* window);
 
 // Posts an Enter press and its release to the window's focused control (the window itself when no
