@@ -1,0 +1,96 @@
+# Shared by the Xvfb tests (sourced): a private X server and window manager, a private HOME and XDG
+# folders, and waits that always end. Everything started here is stopped when the script exits.
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Milliseconds since the epoch.
+now_ms() { date +%s%3N; }
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails after SECONDS.
+wait_until() {
+  local deadline=$(($(now_ms) + $1 * 1000))
+  shift
+  until "$@"; do
+    [ "$(now_ms)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+session_pids=()
+WORK=$(mktemp -d /tmp/kestrel-xvfb-XXXXXX)
+end_session() {
+  local pid
+  for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${session_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap end_session EXIT
+
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/run"
+export XDG_STATE_HOME="$WORK/state" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$WORK/work"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+
+# Starts Xvfb on a display it picks itself and exports DISPLAY.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  session_pids+=($!)
+  wait_until 15 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  DISPLAY=":$(head -n 1 "$WORK/display")"
+  export DISPLAY
+}
+
+# Starts openbox and waits until it manages the screen.
+start_window_manager() {
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  session_pids+=($!)
+  wait_until 15 sh -c 'wmctrl -m >/dev/null 2>&1' || fail "openbox did not start"
+}
+
+# start_program PROGRAM: starts it in the work folder; its pid goes to $program_pid.
+start_program() {
+  (cd "$WORK/work" && exec "$1") >>"$WORK/program.log" 2>&1 &
+  program_pid=$!
+  session_pids+=("$program_pid")
+}
+
+# The ids of the visible windows of a process titled exactly TITLE (one per line).
+windows_of() { xdotool search --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null || true; }
+visible_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
+
+# wait_for_window PID TITLE: waits for its window and prints the id.
+wait_for_window() {
+  local id=""
+  local deadline=$(($(now_ms) + 15000))
+  while [ -z "$id" ]; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "no window titled '$2' appeared; program log: $(cat "$WORK/program.log")"
+    kill -0 "$1" 2>/dev/null || fail "the program ended before showing '$2': $(cat "$WORK/program.log")"
+    id=$(windows_of "$1" "$2" | head -n 1)
+    [ -n "$id" ] || sleep 0.05
+  done
+  echo "$id"
+}
+
+is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+has_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# wait_for_exit PID SECONDS: waits for the process to end; its exit status goes to $exit_status.
+wait_for_exit() {
+  wait_until "$2" has_ended "$1" || fail "process $1 did not end within $2 s"
+  exit_status=0
+  wait "$1" || exit_status=$?
+}
+
+# ini_value FILE SECTION KEY: the value of KEY in [SECTION] of an INI file, or nothing.
+ini_value() {
+  awk -v section="[$2]" -v key="$3" '
+    /^\[/ { inside = ($0 == section); next }
+    inside && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }
+  ' "$1"
+}
