@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool openbox
   7zip mscompress libmspack-dev
+  wmctrl imagemagick
 )
 
 missing=()
