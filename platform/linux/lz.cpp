@@ -122,7 +122,10 @@ int64_t LZCopy(int32_t source, int32_t destination) {
     } catch (const IoFailure& f) {
       return Fail(LZERROR_WRITE, f.sysError);
     }
-    if (int err = output->Commit()) return Fail(LZERROR_WRITE, err);
+    // Expanding a file onto itself: make the new content safe on the disk before the old goes.
+    struct stat st {};
+    bool ontoSource = fstat(in->sourceFd, &st) == 0 && output->Replaces(st.st_dev, st.st_ino);
+    if (int err = output->Commit(ontoSource)) return Fail(LZERROR_WRITE, err);
     lastFailure = {};
     return r.result;
   } catch (const std::bad_alloc&) {

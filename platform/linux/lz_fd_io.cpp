@@ -23,7 +23,7 @@ size_t FdReader::ReadSome(uint8_t* buf, size_t n) {
 size_t FdReader::Read(uint8_t* buf, size_t n) {
   if (n == 0) return 0;
   if (begin_ == end_) {
-    if (n >= kIoBufferSize) return ReadSome(buf, n);
+    if (n >= kDirectIoSize) return ReadSome(buf, n);
     begin_ = 0;
     end_ = ReadSome(buffer_.get(), kIoBufferSize);
     if (end_ == 0) return 0;
@@ -50,10 +50,8 @@ void FdWriter::WriteAll(const uint8_t* buf, size_t n) {
 }
 
 void FdWriter::Write(const uint8_t* buf, size_t n) {
-  if (used_ + n > kIoBufferSize) {
-    Flush();
-    if (n >= kIoBufferSize) return WriteAll(buf, n);
-  }
+  if (used_ + n > kIoBufferSize) Flush();
+  if (used_ == 0 && n >= kDirectIoSize) return WriteAll(buf, n);
   std::memcpy(buffer_.get() + used_, buf, n);
   used_ += n;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Buffered reading and writing of file descriptors for the codec's reader and writer functions.
 // Failures throw IoFailure with errno. Small requests go through a buffer, large ones straight to
-// the descriptor, so the cost per call stays low whatever sizes the codec asks for.
+// the descriptor (no copy), so the cost per call stays low whatever sizes the codec asks for.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 namespace kestrel::platform {
 
 inline constexpr size_t kIoBufferSize = 256 * 1024;
+inline constexpr size_t kDirectIoSize = 32 * 1024;  // requests this large bypass the buffer
 
 class FdReader {
  public:

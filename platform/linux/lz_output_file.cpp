@@ -44,10 +44,13 @@ int OutputFile::Open(const std::string& path) {
   if (lstat(path.c_str(), &st) == 0) {
     if (S_ISLNK(st.st_mode)) {
       if (stat(path.c_str(), &st) == 0) {
-        // Write through the link, as copying onto it would: the file it names gets the data.
+        // Write through the link, as copying onto it would: the file it names gets the data. (A
+        // link to a device or pipe, such as /dev/stdout, is opened as it is.)
         char resolved[PATH_MAX];
-        if (!realpath(path.c_str(), resolved)) return errno;
-        final_ = resolved;
+        if (S_ISREG(st.st_mode)) {
+          if (!realpath(path.c_str(), resolved)) return errno;
+          final_ = resolved;
+        }
       } else if (errno == ENOENT) {
         st.st_mode = S_IFLNK;  // a dangling link is replaced like a missing file
       } else {
@@ -59,6 +62,8 @@ int OutputFile::Open(const std::string& path) {
       // Replacing by rename would pass over the file's own protection; honour it as opening would.
       if (access(final_.c_str(), W_OK) != 0) return errno;
       existed_ = true;
+      replacedDevice_ = st.st_dev;
+      replacedInode_ = st.st_ino;
     } else if (!S_ISLNK(st.st_mode)) {
       fd_ = open(final_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
       return fd_ < 0 ? errno : 0;
@@ -87,10 +92,14 @@ int OutputFile::Open(const std::string& path) {
   return EEXIST;
 }
 
-int OutputFile::Commit() {
+bool OutputFile::Replaces(dev_t device, ino_t inode) const {
+  return replaces() && existed_ && replacedDevice_ == device && replacedInode_ == inode;
+}
+
+int OutputFile::Commit(bool durable) {
   if (fd_ < 0) return EBADF;
   int err = 0;
-  if (replaces() && existed_ && fdatasync(fd_) != 0) err = errno;
+  if (durable && replaces() && fdatasync(fd_) != 0) err = errno;
   if (close(fd_) != 0 && !err) err = errno;
   fd_ = -1;
   if (replaces()) {

@@ -3,6 +3,8 @@
 // destination's folder, which Commit() renames over the destination; Discard() (or destruction
 // without Commit) removes it, leaving an existing destination untouched. An existing device or pipe
 // is written directly, since it cannot be replaced (and renaming over /dev/null would be harmful).
+#include <sys/types.h>
+
 #include <string>
 
 namespace kestrel::platform {
@@ -20,10 +22,13 @@ class OutputFile {
   int fd() const { return fd_; }
   // Whether the data goes to a temporary file (false for a device or pipe).
   bool replaces() const { return !temp_.empty(); }
-  // Makes the data the destination's: flushed to the disk first when it replaces an existing file,
-  // so that a crash cannot leave the old content lost and the new one missing. Returns 0 or errno;
-  // on failure the temporary file is removed.
-  int Commit();
+  // Whether the file to be replaced is the given one (device and inode).
+  bool Replaces(dev_t device, ino_t inode) const;
+  // Makes the data the destination's. durable: flush it to the disk before the rename, so that a
+  // crash cannot leave the replaced file lost and the new one missing; worth its cost only where the
+  // replaced file cannot be had again (the copy's own source). Returns 0 or errno; on failure the
+  // temporary file is removed.
+  int Commit(bool durable = false);
   // Removes the temporary file; nothing changes at the destination. Harmless when already done.
   void Discard();
 
@@ -31,7 +36,9 @@ class OutputFile {
   int fd_ = -1;
   std::string final_;  // the destination, links resolved
   std::string temp_;   // the temporary file; empty when writing directly or when done
-  bool existed_ = false;
+  bool existed_ = false;  // a regular file is replaced: replaced_ is its identity
+  dev_t replacedDevice_ = 0;
+  ino_t replacedInode_ = 0;
 };
 
 // Whether the two paths name the same file (same device and inode, links followed). False when

@@ -1,10 +1,15 @@
-// The LZ layer against real faults: a read-only folder, a full disk, a source that cannot be read.
+// The LZ layer against real faults (a read-only folder, a full disk, a source that cannot be read)
+// and destinations that are not plain files.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "platform/linux/lz_failure.h"
 #include "platform/lz.h"
@@ -92,6 +97,40 @@ TEST(LzFaults, DevicesAreWrittenDirectly) {
   ASSERT_EQ(stat("/dev/null", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
   EXPECT_EQ(Listing("/dev"), devBefore);
+}
+
+TEST(LzFaults, PipeNamedThroughALinkIsWrittenThrough) {
+  TempDir dir;
+  const std::string data = TextBytes(200000);
+  WriteBytes(dir / "in._", Encoded(data));
+  // An anonymous pipe, named as /dev/stdout names a shell's pipe: /proc/self/fd/N, a link to
+  // "pipe:[inode]", which is no path to be opened. A reader drains it for at most 20 seconds.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::string received;
+  std::thread reader([&] {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    char buf[65536];
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n > 0) received.append(buf, static_cast<size_t>(n));
+      if (n <= 0) break;
+    }
+  });
+  OFSTRUCT record;
+  int32_t in = LZOpenFileA(dir / "in._", record, OF_READ);
+  int32_t out = LZOpenFileA("/proc/self/fd/" + std::to_string(fds[1]), record, OF_CREATE);
+  EXPECT_GE(out, 0) << record.error;
+  EXPECT_EQ(LZCopy(in, out), static_cast<int64_t>(data.size()));
+  LZClose(in);
+  LZClose(out);
+  close(fds[1]);
+  reader.join();
+  close(fds[0]);
+  EXPECT_TRUE(received == data) << received.size() << " bytes received";
+  EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"in._"}));
 }
 
 TEST(LzFaults, SourceThatCannotBeReadIsAReadError) {
