@@ -71,7 +71,8 @@ bool QtInstance::Connect() {
 }
 
 std::optional<std::string> QtInstance::Ask(const std::string& request) {
-  if (unresponsive_ || server_ || Folder().empty()) return std::nullopt;  // the first copy asks no one
+  // Only a copy that found another running asks; the first copy, or one that runs alone, asks no one.
+  if (unresponsive_ || !prevInstance_.value_or(true) || Folder().empty()) return std::nullopt;
   if (!client_ || client_->state() != QLocalSocket::ConnectedState) {
     if (!Connect()) {
       unresponsive_ = true;
