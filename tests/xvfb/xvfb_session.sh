@@ -47,10 +47,17 @@ start_xvfb() {
 }
 
 # Starts openbox and waits until it manages the screen.
+# An openbox that ends at once (it can lose a race with the new server) is started again.
 start_window_manager() {
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  session_pids+=($!)
-  wait_until 15 sh -c 'wmctrl -m >/dev/null 2>&1' || fail "openbox did not start"
+  local try
+  for try in 1 2 3; do
+    openbox --sm-disable >>"$WORK/openbox.log" 2>&1 &
+    local pid=$!
+    session_pids+=("$pid")
+    wait_until 5 sh -c 'wmctrl -m >/dev/null 2>&1' && return 0
+    kill "$pid" 2>/dev/null
+  done
+  fail "openbox did not start: $(cat "$WORK/openbox.log")"
 }
 
 # start_program PROGRAM: starts it in the work folder; its pid goes to $program_pid.

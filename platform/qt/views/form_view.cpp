@@ -115,7 +115,9 @@ void FormView::ApplyForm(Aspect a) {
   switch (a) {
     case Aspect::Text: setWindowTitle(ToQt(form_.Caption())); break;
     case Aspect::Geometry:
-      wantedFrame_ = QPoint(ToPixels(form_.Left()), ToPixels(form_.Top()));
+      askedLeft_ = form_.Left();
+      askedTop_ = form_.Top();
+      wantedFrame_ = QPoint(ToPixels(askedLeft_), ToPixels(askedTop_));
       frameChecks_ = 0;
       move(*wantedFrame_);
       CorrectFramePosition();
@@ -170,12 +172,18 @@ void FormView::CenterOver(const QWidget* owner) {
   move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
+namespace {
+constexpr int kMaxFrameChecks = 80;
+constexpr int kSettleTickMs = 25;
+constexpr int kSettleTicks = 60;  // 1.5 s
+}  // namespace
+
 void FormView::CorrectFramePosition() {
   if (!wantedFrame_ || !isVisible()) return;
   // Until the window manager has framed the window, the frame looks like the client area.
   const QRect frame = frameGeometry();
   const bool framed = frame != geometry();
-  if ((framed && frame.topLeft() == *wantedFrame_) || ++frameChecks_ > 10) {
+  if ((framed && frame.topLeft() == *wantedFrame_) || ++frameChecks_ > kMaxFrameChecks) {
     wantedFrame_.reset();
   } else if (framed && geometry().topLeft() == *wantedFrame_) {
     // The window manager put the client area where the frame belongs; now that the frame's size
@@ -192,12 +200,13 @@ void FormView::ReportFrame() {
   // A position the form set keeps its twips while the window stands on the pixel it rounds to, so
   // an unmoved window reports back exactly what it was given.
   auto keep = [](float twips, int pixels) { return ToPixels(twips) == pixels ? twips : ToTwips(pixels); };
-  form_.UserMoved(keep(form_.Left(), f.x()), keep(form_.Top(), f.y()), ToTwips(f.width()), ToTwips(f.height()));
+  form_.UserMoved(keep(askedLeft_, f.x()), keep(askedTop_, f.y()), ToTwips(f.width()), ToTwips(f.height()));
 }
 
 void FormView::closeEvent(QCloseEvent* e) {
   // The form decides: its Unload may cancel, and an unload destroys this view.
   e->ignore();
+  ReportFrame();
   if (!detached_) form_.UserClose();
 }
 
@@ -218,6 +227,14 @@ void FormView::showEvent(QShowEvent* e) {
   ReportFrame();
   if (!shownOnce_ && !detached_) {
     shownOnce_ = true;
+    settleTimer_ = new QTimer(this);
+    settleTimer_->setInterval(kSettleTickMs);
+    connect(settleTimer_, &QTimer::timeout, this, [this] {
+      CorrectFramePosition();
+      ReportFrame();
+      if (++settleTicks_ >= kSettleTicks) settleTimer_->stop();
+    });
+    settleTimer_->start();
     form_.UserResized();
   }
 }

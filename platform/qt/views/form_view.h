@@ -4,6 +4,7 @@
 // frame, first show, paints and state changes to the form; the close box asks the form to unload.
 #include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <map>
 #include <optional>
@@ -90,7 +91,12 @@ class FormView : public QWidget {
   // Where the form asked its frame to be, until the frame is known to be there: a window placed
   // before it is shown may land with its client area, not its frame, at that point.
   std::optional<QPoint> wantedFrame_;
+  float askedLeft_ = 0, askedTop_ = 0;  // where the form last asked its frame to be, in twips
   int frameChecks_ = 0;
+  // Ticks for a while after the first show: a window manager may frame the window without a move
+  // event, so the frame's place is checked and reported again until it has settled.
+  QTimer* settleTimer_ = nullptr;
+  int settleTicks_ = 0;
   bool shownOnce_ = false;
   bool detached_ = false;
 };
