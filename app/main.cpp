@@ -3,6 +3,7 @@
 
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_files.h"
+#include "platform/qt/font_warmup.h"
 #include "platform/qt/qt_instance.h"
 #include "platform/qt/qt_settings.h"
 #include "platform/qt/qt_toolkit.h"
@@ -10,6 +11,7 @@
 #include "shell/frmMain.h"
 
 int main(int argc, char** argv) {
+  kestrel::platform::FontWarmup fonts;
   QApplication app(argc, argv);  // the program reads no command line of its own
   QApplication::setApplicationName("Kestrel");
 

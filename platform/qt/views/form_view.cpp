@@ -1,5 +1,7 @@
 #include "platform/qt/views/form_view.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -89,16 +91,31 @@ FormView::~FormView() { Detach(); }
 void FormView::BuildControls() {
   // In the form's order: a frame comes before what it holds, and each later widget is raised above
   // the earlier ones, so later controls draw on top where they overlap.
+  // A hidden control without an area (a working field nobody sees) gets its widget only once it is
+  // shown and given a size: the window comes up sooner without them.
   for (Control* c : form_.Controls()) {
-    QWidget* parent = client_;
-    if (Control* container = c->Container())
-      if (QWidget* w = WidgetOf(*container)) parent = w;
-    ControlView* view = MakeControlView(*c, parent);
-    view->Widget()->raise();
-    views_.push_back(view);
-    viewOf_[c] = view;
+    if (!c->Visible() && (c->Width() <= 0 || c->Height() <= 0)) {
+      c->SetObserver([this, c](Aspect) {
+        if (!detached_ && c->Visible() && c->Width() > 0 && c->Height() > 0) Materialize(*c)->Attach();
+      });
+      unbuilt_.push_back(c);
+      continue;
+    }
+    Materialize(*c);
   }
   for (ControlView* v : views_) v->Attach();
+}
+
+ControlView* FormView::Materialize(Control& c) {
+  unbuilt_.erase(std::remove(unbuilt_.begin(), unbuilt_.end(), &c), unbuilt_.end());
+  QWidget* parent = client_;
+  if (Control* container = c.Container())
+    if (QWidget* w = WidgetOf(*container)) parent = w;
+  ControlView* view = MakeControlView(c, parent);
+  view->Widget()->raise();
+  views_.push_back(view);
+  viewOf_[&c] = view;
+  return view;
 }
 
 ControlView* FormView::ViewOf(const Control& control) const {
@@ -141,6 +158,8 @@ void FormView::Detach() {
   form_.SetObserver(nullptr);
   if (menuBar_) menuBar_->Detach();
   for (ControlView* v : views_) v->Detach();
+  for (Control* c : unbuilt_) c->SetObserver(nullptr);
+  unbuilt_.clear();
 }
 
 void FormView::Abandon() {
@@ -148,6 +167,7 @@ void FormView::Abandon() {
   client_->detached = true;
   if (menuBar_) menuBar_->Abandon();
   for (ControlView* v : views_) v->Abandon();
+  unbuilt_.clear();
 }
 
 void FormView::RunModalLoop() {

@@ -75,6 +75,8 @@ class FormView : public QWidget {
 
  private:
   void BuildControls();
+  // Makes the view of a control, above those made before it.
+  ControlView* Materialize(Control& c);
   void ApplyForm(Aspect a);
   void ReportFrame();
   // Presses the form's visible, enabled default (Enter) or cancel (Esc) button; false when none.
@@ -86,6 +88,7 @@ class FormView : public QWidget {
   ClientArea* client_;
   MenuBarView* menuBar_ = nullptr;
   std::vector<ControlView*> views_;
+  std::vector<Control*> unbuilt_;  // hidden controls without an area: no widget yet
   std::map<const Control*, ControlView*> viewOf_;
   QEventLoop* modalLoop_ = nullptr;
   // Where the form asked its frame to be, until the frame is known to be there: a window placed

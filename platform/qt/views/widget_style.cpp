@@ -1,5 +1,7 @@
 #include "platform/qt/views/widget_style.h"
 
+#include <QHash>
+
 #include <QFontDatabase>
 #include <QWidget>
 
@@ -7,10 +9,23 @@
 
 namespace kestrel::platform::qtview {
 
+namespace {
+// Whether the desktop has a font family. Asking the font database resolves aliases through
+// fontconfig, which is slow, so each name is asked once.
+bool HasFamily(const QString& family) {
+  static QHash<QString, bool> known;
+  auto it = known.constFind(family);
+  if (it != known.constEnd()) return *it;
+  const bool has = QFontDatabase::hasFamily(family);
+  known.insert(family, has);
+  return has;
+}
+}  // namespace
+
 QFont ToQFont(const Font& font) {
   QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   const QString family = ToQt(font.name);
-  if (!family.isEmpty() && QFontDatabase::hasFamily(family)) f.setFamily(family);
+  if (!family.isEmpty() && HasFamily(family)) f.setFamily(family);
   if (font.size > 0) f.setPointSizeF(font.size);
   f.setBold(font.bold);
   return f;
