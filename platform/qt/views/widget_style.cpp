@@ -10,13 +10,14 @@
 namespace kestrel::platform::qtview {
 
 namespace {
-// Whether the desktop has a font family. Asking the font database resolves aliases through
-// fontconfig, which is slow, so each name is asked once.
+// Whether the desktop has a font family of that very name. The list of families is there anyway
+// once any text is drawn; asking hasFamily() would also resolve fontconfig's aliases, which is slow
+// and would put some other face in the named one's place. Each name is asked once.
 bool HasFamily(const QString& family) {
   static QHash<QString, bool> known;
   auto it = known.constFind(family);
   if (it != known.constEnd()) return *it;
-  const bool has = QFontDatabase::hasFamily(family);
+  const bool has = QFontDatabase::families().contains(family, Qt::CaseInsensitive);
   known.insert(family, has);
   return has;
 }
