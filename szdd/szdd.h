@@ -62,6 +62,9 @@ Header Decode(const ReadFn& read, const WriteFn& write);
 struct EncodeOptions {
   uint8_t missingChar = 0;
   unsigned maxMatch = 16;  // 3 to 18; 16 keeps the output readable by every known reader
+  // Worker threads for inputs of more than one 128 KiB block; 0: one per processor, at most 8. The
+  // output is the same for any number.
+  unsigned threads = 0;
 };
 
 // Writes the header and the shortest encoding of the length bytes that read yields. Throws TooLarge

@@ -1,0 +1,176 @@
+// The decoder keeps its output in one linear buffer whose first 4096 bytes are the history (the ring's
+// content in stream order), so a match is a plain copy from a distance of 1 to 4096 bytes back. When
+// the buffer fills, the new bytes go to the writer and the last 4096 move to the front.
+#include <cstring>
+#include <memory>
+
+#include "szdd/szdd.h"
+#include "szdd/szdd_format.h"
+
+namespace kestrel::szdd {
+
+namespace {
+
+using namespace format;
+
+constexpr size_t kInSize = size_t{1} << 16;
+constexpr size_t kOutChunk = size_t{1} << 18;
+constexpr size_t kOutSize = kRingSize + kOutChunk + kMaxGroupOutput + 64;
+// Room a group needs at the output pointer: its bytes plus the overshoot of the fixed-size copies.
+constexpr size_t kGroupRoom = kMaxGroupOutput + 16;
+
+[[noreturn]] void Truncated() { throw CodecError(Error::TruncatedData, "the SZDD data ends before its declared length"); }
+
+class Decoder {
+ public:
+  Decoder(const ReadFn& read, const WriteFn& write)
+      : read_(read), write_(write), in_(new uint8_t[kInSize]), out_(new uint8_t[kOutSize]) {
+    std::memset(out_.get(), kRingFill, kRingSize);
+    next_ = end_ = in_.get();
+  }
+
+  void Run(uint64_t length) {
+    uint8_t* const base = out_.get();
+    uint8_t* o = base + kRingSize;
+    uint64_t left = length;
+    while (left) {
+      if (static_cast<size_t>(end_ - next_) < kMaxGroupBytes && !eof_) Refill();
+      if (static_cast<size_t>(base + kOutSize - o) < kGroupRoom) o = Flush(o);
+      const size_t inAvail = static_cast<size_t>(end_ - next_);
+      // Whole groups that can neither run out of input, nor pass the declared length, nor the buffer.
+      size_t groups = inAvail / kMaxGroupBytes;
+      groups = std::min<uint64_t>(groups, left / kMaxGroupOutput);
+      groups = std::min(groups, static_cast<size_t>(base + kOutSize - o - kGroupRoom) / kMaxGroupOutput + 1);
+      if (groups) {
+        uint8_t* const start = o;
+        o = FastGroups(o, groups);
+        left -= static_cast<uint64_t>(o - start);
+      } else {
+        o = CheckedGroup(o, left);
+      }
+    }
+    Flush(o);
+  }
+
+ private:
+  uint32_t RingAt(const uint8_t* o) const { return RingOf(static_cast<uint64_t>(o - out_.get()) + shifted_); }
+
+  // Distance back from the write position to ring position p: 1 to 4096 (4096 when p is the write
+  // position itself, which still holds the byte written 4096 bytes ago).
+  static uint32_t Distance(uint32_t w, uint32_t p) { return ((w - p - 1) & kRingMask) + 1; }
+
+  uint8_t* FastGroups(uint8_t* o, size_t groups) {
+    const uint8_t* ip = next_;
+    const uint32_t bias = static_cast<uint32_t>(shifted_ - reinterpret_cast<uintptr_t>(out_.get()) -
+                                                (kRingSize - kRingStart));
+    while (groups--) {
+      uint32_t control = *ip++;
+      for (uint32_t k = 0; k < kGroupItems; ++k, control >>= 1) {
+        if (control & 1) {
+          *o++ = *ip++;
+          continue;
+        }
+        const uint32_t lo = ip[0], hi = ip[1];
+        ip += 2;
+        const uint32_t p = lo | (hi & 0xF0) << 4;
+        const uint32_t len = (hi & 0x0F) + kMinMatch;
+        const uint32_t w = (static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o)) + bias) & kRingMask;
+        const uint32_t d = Distance(w, p);
+        const uint8_t* src = o - d;
+        if (d >= 16) {
+          // Two fixed copies cover up to 18 bytes; what passes len is overwritten later.
+          std::memcpy(o, src, 16);
+          std::memcpy(o + 16, src + 16, 2);
+        } else {
+          for (uint32_t t = 0; t < len; ++t) o[t] = src[t];
+        }
+        o += len;
+      }
+    }
+    next_ = ip;
+    return o;
+  }
+
+  // One group near the end of the input or of the declared length: every byte is checked.
+  uint8_t* CheckedGroup(uint8_t* o, uint64_t& left) {
+    if (next_ == end_) Truncated();
+    uint32_t control = *next_++;
+    for (uint32_t k = 0; k < kGroupItems && left; ++k, control >>= 1) {
+      if (control & 1) {
+        if (next_ == end_) Truncated();
+        *o++ = *next_++;
+        --left;
+        continue;
+      }
+      if (end_ - next_ < 2) Truncated();
+      const uint32_t p = next_[0] | (next_[1] & 0xF0) << 4;
+      uint32_t len = (next_[1] & 0x0F) + kMinMatch;
+      next_ += 2;
+      if (len > left) len = static_cast<uint32_t>(left);
+      const uint8_t* src = o - Distance(RingAt(o), p);
+      for (uint32_t t = 0; t < len; ++t) o[t] = src[t];
+      o += len;
+      left -= len;
+    }
+    return o;
+  }
+
+  // Tops the input up to at least one whole group unless the stream ends.
+  void Refill() {
+    const size_t have = static_cast<size_t>(end_ - next_);
+    std::memmove(in_.get(), next_, have);
+    next_ = in_.get();
+    end_ = next_ + have;
+    while (static_cast<size_t>(end_ - next_) < kMaxGroupBytes) {
+      const size_t got = read_(const_cast<uint8_t*>(end_), kInSize - static_cast<size_t>(end_ - next_));
+      if (got == 0) {
+        eof_ = true;
+        return;
+      }
+      end_ += got;
+    }
+  }
+
+  // Writes the bytes after the history and keeps the last 4096 as the new history.
+  uint8_t* Flush(uint8_t* o) {
+    uint8_t* const base = out_.get();
+    const size_t produced = static_cast<size_t>(o - base) - kRingSize;
+    if (produced == 0) return o;
+    write_(base + kRingSize, produced);
+    std::memmove(base, o - kRingSize, kRingSize);
+    shifted_ += produced;
+    return base + kRingSize;
+  }
+
+  const ReadFn& read_;
+  const WriteFn& write_;
+  std::unique_ptr<uint8_t[]> in_;
+  std::unique_ptr<uint8_t[]> out_;
+  const uint8_t* next_ = nullptr;
+  const uint8_t* end_ = nullptr;
+  bool eof_ = false;
+  uint64_t shifted_ = 0;  // bytes the output buffer has moved by since the start
+};
+
+}  // namespace
+
+void DecodeBody(const Header& h, const ReadFn& read, const WriteFn& write) {
+  if (h.mode != 'A') throw CodecError(Error::BadMode, "unknown SZDD compression mode");
+  if (h.length == 0) return;
+  Decoder(read, write).Run(h.length);
+}
+
+Header Decode(const ReadFn& read, const WriteFn& write) {
+  uint8_t head[kHeaderSize];
+  size_t got = 0;
+  while (got < kHeaderSize) {
+    const size_t n = read(head + got, kHeaderSize - got);
+    if (n == 0) break;
+    got += n;
+  }
+  const Header h = ParseHeader(head, got);
+  DecodeBody(h, read, write);
+  return h;
+}
+
+}  // namespace kestrel::szdd

@@ -1,0 +1,170 @@
+// The encoder: the input goes in blocks of 128 KiB, each with the 4096 bytes before it; for every
+// position the longest match is found exactly and the cheapest parse computed (EncodeBlock), by
+// worker threads when the input has several blocks; the caller reads the blocks in and writes the
+// chosen items out in order.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "szdd/block_workers.h"
+#include "szdd/encode_block.h"
+#include "szdd/szdd.h"
+#include "szdd/szdd_format.h"
+
+namespace kestrel::szdd {
+
+namespace {
+
+using namespace format;
+
+constexpr size_t kOutSize = size_t{1} << 16;
+constexpr unsigned kMostWorkers = 8;
+constexpr unsigned kSpareBlocks = 4;  // blocks in flight beyond one per worker
+
+class Encoder {
+ public:
+  Encoder(const ReadFn& read, const WriteFn& write, uint64_t length, const EncodeOptions& options)
+      : read_(read),
+        write_(write),
+        length_(length),
+        maxMatch_(options.maxMatch),
+        carry_(new uint8_t[kBlockCapacity]),
+        out_(new uint8_t[kOutSize]()) {
+    std::memset(carry_.get(), kRingFill, kBlockHistory);  // the ring's spaces before the first block
+    carryLength_ = kBlockHistory;
+    blocks_ = (length + kBlockOwn - 1) / kBlockOwn;
+    unsigned workers = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    workers = static_cast<unsigned>(std::min<uint64_t>({workers, kMostWorkers, blocks_}));
+    if (workers > 1) pool_ = std::make_unique<BlockWorkers>(workers, maxMatch_);
+    if (pool_ && pool_->count() == 0) pool_.reset();
+    const unsigned slots = pool_ ? pool_->count() + kSpareBlocks : 1;
+    for (unsigned i = 0; i < slots; ++i) slots_.push_back(std::make_unique<EncodeBlock>());
+    if (!pool_) scratch_ = std::make_unique<BlockScratch>(maxMatch_);
+  }
+
+  void Run() {
+    const uint64_t slots = slots_.size();
+    uint64_t filled = 0;
+    for (uint64_t emitted = 0; emitted < blocks_; ++emitted) {
+      for (; filled < blocks_ && filled - emitted < slots; ++filled) {
+        EncodeBlock& block = *slots_[filled % slots];
+        Fill(block, filled);
+        if (pool_) {
+          pool_->Submit(block);
+        } else {
+          block.Work(*scratch_);
+        }
+      }
+      EncodeBlock& block = *slots_[emitted % slots];
+      if (pool_) pool_->Wait(block);
+      Emit(block, emitted);
+    }
+    if (outUsed_) write_(out_.get(), outUsed_);
+  }
+
+ private:
+  // Block k's buffer index i holds data byte k * kBlockOwn - 4096 + i.
+  static uint64_t DataIndex(uint64_t k, int32_t i) { return k * kBlockOwn + static_cast<uint64_t>(i) - kBlockHistory; }
+
+  // Puts block k's bytes in: the 4096 before it and what the last block read past its own positions
+  // come from carry_, the rest from the reader.
+  void Fill(EncodeBlock& block, uint64_t k) {
+    const uint64_t begin = k * kBlockOwn;
+    auto local = [&](uint64_t dataIndex) { return static_cast<int32_t>(dataIndex - begin + kBlockHistory); };
+    block.ownEnd = local(std::min<uint64_t>(begin + kBlockOwn, length_));
+    block.scanEnd = local(std::min<uint64_t>(begin + kBlockPositions, length_));
+    block.dataEnd = local(std::min<uint64_t>(begin + kBlockPositions + maxMatch_, length_));
+    uint8_t* buf = block.buf.get();
+    std::memcpy(buf, carry_.get(), static_cast<size_t>(carryLength_));
+    for (int32_t have = carryLength_; have < block.dataEnd;) {
+      const size_t want = static_cast<size_t>(block.dataEnd - have);
+      const size_t got = read_(buf + have, want);
+      if (got == 0) throw CodecError(Error::TruncatedData, "the input ended before its declared length");
+      if (got > want) throw CodecError(Error::Read, "the reader returned more than asked");
+      have += static_cast<int32_t>(got);
+    }
+    std::memset(buf + block.dataEnd, 0, kBlockPad);
+    // The next block starts kBlockOwn later and needs the 4096 bytes before it.
+    const int32_t keep = std::max(block.dataEnd - kBlockOwn, 0);
+    std::memcpy(carry_.get(), buf + kBlockOwn, static_cast<size_t>(keep));
+    carryLength_ = keep;
+  }
+
+  // Writes block k's chosen items from where the last block's ended (its last match may have run
+  // into this block) until its own positions are covered, eight to a control byte.
+  void Emit(const EncodeBlock& block, uint64_t k) {
+    const uint8_t* buf = block.buf.get();
+    const uint8_t* choice = block.choice.get();
+    const uint16_t* distance = block.distance.get();
+    uint8_t* const out = out_.get();
+    size_t used = outUsed_, control = control_;
+    uint32_t items = items_, bits = out[control];
+    int32_t x = static_cast<int32_t>(emitted_ - DataIndex(k, 0));
+    while (x < block.ownEnd) {
+      if (items == kGroupItems) {
+        out[control] = static_cast<uint8_t>(bits);
+        if (used + kMaxGroupBytes > kOutSize) {
+          write_(out, used);
+          used = 0;
+        }
+        control = used++;
+        items = bits = 0;
+      }
+      const uint32_t n = choice[x];
+      if (n == 0) {
+        bits |= 1u << items;
+        out[used++] = buf[x];
+        ++x;
+      } else {
+        // Buffer indexes and stream positions agree modulo 4096 (see DataIndex).
+        const uint32_t p = RingOf(static_cast<uint32_t>(x) - distance[x]);
+        out[used] = static_cast<uint8_t>(p);
+        out[used + 1] = static_cast<uint8_t>((p >> 4 & 0xF0) | (n - kMinMatch));
+        used += 2;
+        x += static_cast<int32_t>(n);
+      }
+      ++items;
+    }
+    out[control] = static_cast<uint8_t>(bits);
+    outUsed_ = used;
+    control_ = control;
+    items_ = items;
+    emitted_ = DataIndex(k, x);
+  }
+
+  const ReadFn& read_;
+  const WriteFn& write_;
+  const uint64_t length_;
+  const uint32_t maxMatch_;
+  uint64_t blocks_ = 0;
+  std::unique_ptr<uint8_t[]> carry_;  // bytes read for the next block
+  int32_t carryLength_ = 0;
+  std::unique_ptr<BlockWorkers> pool_;
+  std::unique_ptr<BlockScratch> scratch_;  // when the caller works alone
+  std::vector<std::unique_ptr<EncodeBlock>> slots_;
+  uint64_t emitted_ = 0;             // input bytes covered by the items written
+  std::unique_ptr<uint8_t[]> out_;   // control bytes and items waiting for the writer
+  size_t outUsed_ = 0;
+  size_t control_ = 0;               // where the open group's control byte is
+  uint32_t items_ = kGroupItems;     // items in the open group (a full one means none is open)
+};
+
+}  // namespace
+
+void Encode(const ReadFn& read, const WriteFn& write, uint64_t length, const EncodeOptions& options) {
+  if (options.maxMatch < kMinMatch || options.maxMatch > kMaxMatch)
+    throw std::invalid_argument("SZDD match length limit outside 3 to 18");
+  if (length > kMaxLength) throw CodecError(Error::TooLarge, "4 GiB or more cannot be stored in SZDD");
+  Header h;
+  h.missingChar = options.missingChar;
+  h.length = static_cast<uint32_t>(length);
+  uint8_t head[kHeaderSize];
+  WriteHeader(h, head);
+  write(head, kHeaderSize);
+  if (length) Encoder(read, write, length, options).Run();
+}
+
+}  // namespace kestrel::szdd
