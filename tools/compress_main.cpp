@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
+#include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,56 @@ struct Source {
   }
   int fd = -1;
   uint64_t size = 0;
+};
+
+// The encoder's reader and writer, which never throw: the encoder runs worker threads, and an
+// exception leaving it mid-block is not safe. A failure is kept instead, the reader hands out zeros
+// from then on, the writer drops what it gets, and the failure is reported when the encoder is done.
+struct SourceReader {
+  size_t Read(uint8_t* buf, size_t n) {
+    n = static_cast<size_t>(std::min<uint64_t>(n, left));
+    if (n == 0) return 0;
+    size_t got = 0;
+    if (!failure && !shorter) {
+      try {
+        got = reader.Read(buf, n);
+        shorter = got == 0;
+      } catch (const IoFailure& f) {
+        failure = f;
+      }
+    }
+    if (got == 0) {
+      std::memset(buf, 0, n);
+      got = n;
+    }
+    left -= got;
+    return got;
+  }
+  FdReader& reader;
+  uint64_t left;                     // the bytes the encoder was promised
+  std::optional<IoFailure> failure;  // a read failed
+  bool shorter = false;              // the source ended early: it shrank while it was read
+};
+
+struct OutputWriter {
+  void Write(const uint8_t* buf, size_t n) {
+    if (failure) return;
+    try {
+      writer.Write(buf, n);
+    } catch (const IoFailure& f) {
+      failure = f;
+    }
+  }
+  void Flush() {
+    if (failure) return;
+    try {
+      writer.Flush();
+    } catch (const IoFailure& f) {
+      failure = f;
+    }
+  }
+  FdWriter& writer;
+  std::optional<IoFailure> failure;
 };
 
 bool IsFolder(const std::string& path) {
@@ -72,13 +126,16 @@ std::optional<Failure> Compress(const ToolArgs& args) {
   if (int err = output.Open(out)) return Failure{Problem::DestinationCreate, out, err};
   try {
     (void)posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    FdReader reader(src.fd);
-    FdWriter writer(output.fd());
-    szdd::Encode(reader.Fn(), writer.Fn(), src.size, options);
+    FdReader fdReader(src.fd);
+    FdWriter fdWriter(output.fd());
+    SourceReader reader{fdReader, src.size, {}, false};
+    OutputWriter writer{fdWriter, {}};
+    szdd::Encode([&](uint8_t* buf, size_t n) { return reader.Read(buf, n); },
+                 [&](const uint8_t* buf, size_t n) { writer.Write(buf, n); }, src.size, options);
     writer.Flush();
-  } catch (const IoFailure& f) {
-    return Failure{f.side == IoFailure::Read ? Problem::SourceRead : Problem::DestinationWrite,
-                   f.side == IoFailure::Read ? args.source : out, f.sysError};
+    if (reader.failure) return Failure{Problem::SourceRead, args.source, reader.failure->sysError};
+    if (reader.shorter) return Failure{Problem::SourceChanged, args.source};
+    if (writer.failure) return Failure{Problem::DestinationWrite, out, writer.failure->sysError};
   } catch (const szdd::CodecError& e) {
     if (e.code() == szdd::Error::TooLarge) return Failure{Problem::SourceTooLarge, args.source};
     if (e.code() == szdd::Error::Write) return Failure{Problem::DestinationWrite, out, EIO};
@@ -86,6 +143,10 @@ std::optional<Failure> Compress(const ToolArgs& args) {
     return Failure{Problem::SourceChanged, args.source};
   } catch (const std::bad_alloc&) {
     return Failure{Problem::OutOfMemory};
+  } catch (const std::exception& e) {
+    Failure f{Problem::Unexpected, args.source};
+    f.detail = e.what();
+    return f;
   }
   if (int err = output.Commit()) return Failure{Problem::DestinationWrite, out, err};
   return std::nullopt;

@@ -111,6 +111,9 @@ std::string FailureMessage(const std::string& tool, const Failure& f) {
     case Problem::OutOfMemory:
       text = "not enough memory";
       break;
+    case Problem::Unexpected:
+      text = "cannot process " + p + ": " + f.detail;
+      break;
   }
   return tool + ": " + text;
 }

@@ -173,6 +173,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& st
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!r.timedOut && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  if (!r.timedOut && WIFSIGNALED(status)) r.signal = WTERMSIG(status);
   r.out = ReadAndRemove(outName);
   r.err = ReadAndRemove(errName);
   return r;

@@ -43,6 +43,7 @@ class ScopedMount {
 
 struct RunResult {
   int exitCode = -1;  // -1 when the program did not end by itself
+  int signal = 0;     // the signal that ended it, if one did
   bool timedOut = false;
   std::string out, err;
 };

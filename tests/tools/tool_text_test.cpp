@@ -105,6 +105,8 @@ Failure With(Problem p, std::string path = {}, int err = 0, std::optional<szdd::
 TEST(ToolMessages, EachFailureHasItsOwnLine) {
   Failure usage;
   usage.detail = "unknown option -x";
+  Failure unexpected(Problem::Unexpected, "f");
+  unexpected.detail = "thread creation failed";
   const std::pair<Failure, std::string> cases[] = {
       {usage, "expand: unknown option -x (usage: expand [-r] SOURCE DESTINATION; expand --help tells more)"},
       {With(Problem::SourceOpen, "a b", ENOENT), "expand: cannot open 'a b': No such file or directory"},
@@ -140,6 +142,7 @@ TEST(ToolMessages, EachFailureHasItsOwnLine) {
       {With(Problem::DestinationCreate, "ro/A", EROFS), "expand: cannot create 'ro/A': Read-only file system"},
       {With(Problem::DestinationWrite, "full/A", ENOSPC), "expand: cannot write 'full/A': No space left on device"},
       {With(Problem::OutOfMemory), "expand: not enough memory"},
+      {unexpected, "expand: cannot process 'f': thread creation failed"},
       {With(Problem::SourceOpen, "line\nbreak\x7F", ENOENT), "expand: cannot open 'line\\x0Abreak\\x7F': No such file or directory"},
   };
   for (const auto& [failure, text] : cases) EXPECT_EQ(FailureMessage("expand", failure), text);

@@ -29,7 +29,7 @@ void ExpectSilentSuccess(const RunResult& r) {
 // A failure: exit status 1, nothing on stdout, one line on stderr that begins with start and holds
 // every text of parts.
 void ExpectFailure(const RunResult& r, const std::string& start, const std::vector<std::string>& parts = {}) {
-  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err << (r.signal ? "killed by signal " + std::to_string(r.signal) : "");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -208,6 +208,15 @@ TEST(Tools, ExpandFailuresLeaveEverythingAsItWas) {
           {"length 0xFFFFFFFF", {"length-ffffffff.tx_", "folder/out"}, damaged, {"data ends before"}},
       },
       files);
+}
+
+TEST(Tools, CompressStopsCleanlyWhenTheDiskFillsWhileItWorks) {
+  // Several blocks of input, so that the encoder has work under way when a write fails; a failure
+  // that escaped it then would crash it now and then, hence the repetitions.
+  TempDir dir;
+  WriteBytes(dir / "in", RandomBytes(1 << 20, 9));
+  for (int i = 0; i < 6; ++i)
+    ExpectFailure(Compress({dir / "in", "/dev/full"}), "compress: cannot write '/dev/full': No space left on device");
 }
 
 TEST(Tools, ReadOnlyFolderFullDiskAndUnreadableSource) {
