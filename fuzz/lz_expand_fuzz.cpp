@@ -34,14 +34,25 @@ bool ThroughFiles() {
   return on;
 }
 
+std::string folderToRemove;  // the scratch folder of CheckThroughFiles, removed at exit
+
+void RemoveFolder() {
+  if (folderToRemove.empty()) return;
+  unlink((folderToRemove + "/in").c_str());
+  unlink((folderToRemove + "/out").c_str());
+  rmdir(folderToRemove.c_str());
+}
+
 // The same input through files: the result must equal the in-memory one.
 void CheckThroughFiles(const uint8_t* data, size_t size, const ExpandResult& expected) {
   static const std::string folder = [] {
     char tmpl[] = "/tmp/kestrel-fuzz-XXXXXX";
     Check(mkdtemp(tmpl) != nullptr);
+    std::atexit(RemoveFolder);
     return std::string(tmpl);
   }();
   const std::string in = folder + "/in", out = folder + "/out";
+  folderToRemove = folder;
   int fd = open(in.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   Check(fd >= 0 && write(fd, data, size) == static_cast<ssize_t>(size) && close(fd) == 0);
   unlink(out.c_str());
