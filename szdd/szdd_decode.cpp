@@ -1,6 +1,7 @@
 // The decoder keeps its output in one linear buffer whose first 4096 bytes are the history (the ring's
 // content in stream order), so a match is a plain copy from a distance of 1 to 4096 bytes back. When
 // the buffer fills, the new bytes go to the writer and the last 4096 move to the front.
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -14,17 +15,18 @@ namespace {
 using namespace format;
 
 constexpr size_t kInSize = size_t{1} << 16;
+constexpr size_t kInSlack = 32;  // a literal is copied as 24 bytes from the input
 constexpr size_t kOutChunk = size_t{1} << 18;
 constexpr size_t kOutSize = kRingSize + kOutChunk + kMaxGroupOutput + 64;
 // Room a group needs at the output pointer: its bytes plus the overshoot of the fixed-size copies.
-constexpr size_t kGroupRoom = kMaxGroupOutput + 16;
+constexpr size_t kGroupRoom = kMaxGroupOutput + 32;
 
 [[noreturn]] void Truncated() { throw CodecError(Error::TruncatedData, "the SZDD data ends before its declared length"); }
 
 class Decoder {
  public:
   Decoder(const ReadFn& read, const WriteFn& write)
-      : read_(read), write_(write), in_(new uint8_t[kInSize]), out_(new uint8_t[kOutSize]) {
+      : read_(read), write_(write), in_(new uint8_t[kInSize + kInSlack]()), out_(new uint8_t[kOutSize]) {
     std::memset(out_.get(), kRingFill, kRingSize);
     next_ = end_ = in_.get();
   }
@@ -65,30 +67,51 @@ class Decoder {
                                                 (kRingSize - kRingStart));
     while (groups--) {
       uint32_t control = *ip++;
-      for (uint32_t k = 0; k < kGroupItems; ++k, control >>= 1) {
-        if (control & 1) {
-          *o++ = *ip++;
-          continue;
-        }
+      if (control == 0xFF) {  // eight literals
+        std::memcpy(o, ip, 8);
+        o += 8;
+        ip += 8;
+        continue;
+      }
+      // Each turn copies the run of literals up to the next match (as one 8-byte copy), then
+      // the match: one branch per match rather than one per item.
+      uint32_t left = kGroupItems;
+      for (;;) {
+        const uint32_t literals = static_cast<uint32_t>(std::countr_one(control));  // at most left
+        std::memcpy(o, ip, 8);
+        o += literals;
+        ip += literals;
+        left -= literals;
+        if (left == 0) break;
+        control >>= literals + 1;
         const uint32_t lo = ip[0], hi = ip[1];
         ip += 2;
         const uint32_t p = lo | (hi & 0xF0) << 4;
         const uint32_t len = (hi & 0x0F) + kMinMatch;
         const uint32_t w = (static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o)) + bias) & kRingMask;
-        const uint32_t d = Distance(w, p);
-        const uint8_t* src = o - d;
-        if (d >= 16) {
-          // Two fixed copies cover up to 18 bytes; what passes len is overwritten later.
-          std::memcpy(o, src, 16);
-          std::memcpy(o + 16, src + 16, 2);
-        } else {
-          for (uint32_t t = 0; t < len; ++t) o[t] = src[t];
-        }
+        CopyMatch(o, Distance(w, p));
         o += len;
+        if (--left == 0) break;
       }
     }
     next_ = ip;
     return o;
+  }
+
+  // Copies a match (3 to 18 bytes) from d bytes back, as a byte-by-byte copy would, in fixed-size
+  // pieces: each piece reads only bytes already in place. Writes 18 to 24 bytes whatever len is.
+  static void CopyMatch(uint8_t* o, uint32_t d) {
+    const uint8_t* src = o - d;
+    if (d >= 8) {
+      std::memcpy(o, src, 8);
+      std::memcpy(o + 8, src + 8, 8);
+      std::memcpy(o + 16, src + 16, 8);
+    } else if (d == 1) {
+      std::memset(o, *src, 24);
+    } else {
+      // A fixed count unrolls into straight code; the bytes past len are written again later.
+      for (uint32_t t = 0; t < kMaxMatch; ++t) o[t] = src[t];
+    }
   }
 
   // One group near the end of the input or of the declared length: every byte is checked.

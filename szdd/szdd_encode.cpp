@@ -142,7 +142,6 @@ class Encoder {
   uint64_t blocks_ = 0;
   std::unique_ptr<uint8_t[]> carry_;  // bytes read for the next block
   int32_t carryLength_ = 0;
-  std::unique_ptr<BlockWorkers> pool_;
   std::unique_ptr<BlockScratch> scratch_;  // when the caller works alone
   std::vector<std::unique_ptr<EncodeBlock>> slots_;
   uint64_t emitted_ = 0;             // input bytes covered by the items written
@@ -150,6 +149,8 @@ class Encoder {
   size_t outUsed_ = 0;
   size_t control_ = 0;               // where the open group's control byte is
   uint32_t items_ = kGroupItems;     // items in the open group (a full one means none is open)
+  // Last, so that it goes first: its workers stop before the blocks they may hold are freed.
+  std::unique_ptr<BlockWorkers> pool_;
 };
 
 }  // namespace
