@@ -12,23 +12,19 @@ namespace kestrel::szdd {
 inline constexpr uint32_t kLiteralBits = 9;
 inline constexpr uint32_t kMatchBits = 17;
 
-// Fills cost[x] (bits from x to `to`) and choice[x] (0 for a literal, else the match length) for x
-// in [from, to), from longest[x]; cost[to] = 0. Matches do not run past `to`.
+// Fills choice[x] (0 for a literal, else the match length) for x in [from, to) with the cheapest
+// way from x to `to`, from longest[x]; matches do not run past `to`. cost (to - from + 1 entries
+// from `from`) is working space: bits from x to `to`, times 32.
 inline void ParseBackward(const uint8_t* longest, uint32_t* cost, uint8_t* choice, int32_t from, int32_t to) {
+  // A cost and a choice packed as cost * 32 + choice: one minimum picks both, without branches.
+  constexpr uint32_t kLiteral = kLiteralBits << 5, kMatch = kMatchBits << 5;
   cost[to] = 0;
   for (int32_t x = to - 1; x >= from; --x) {
-    uint32_t best = cost[x + 1] + kLiteralBits;
-    uint32_t pick = 0;
+    uint32_t best = cost[x + 1] + kLiteral;
     const uint32_t n = std::min<uint32_t>(longest[x], static_cast<uint32_t>(to - x));
-    for (uint32_t k = format::kMinMatch; k <= n; ++k) {
-      const uint32_t c = cost[x + k] + kMatchBits;
-      if (c < best) {
-        best = c;
-        pick = k;
-      }
-    }
-    cost[x] = best;
-    choice[x] = static_cast<uint8_t>(pick);
+    for (uint32_t k = format::kMinMatch; k <= n; ++k) best = std::min(best, (cost[x + k] + kMatch) | k);
+    cost[x] = best & ~31u;
+    choice[x] = static_cast<uint8_t>(best & 31);
   }
 }
 
