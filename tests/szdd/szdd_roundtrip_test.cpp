@@ -25,6 +25,9 @@ std::vector<Input> Inputs() {
     inputs.push_back({"text" + std::to_string(n), TextBytes(n, 2)});
     inputs.push_back({"random" + std::to_string(n), RandomBytes(n, 3)});
   }
+  // Around the encoder's 128 KiB blocks and the 2 KiB it parses past each.
+  for (size_t n : {131071, 131072, 131073, 131072 + 2048, 131072 + 2048 + 18, 262144})
+    inputs.push_back({"text" + std::to_string(n), TextBytes(n, 35)});
   inputs.push_back({"run of one byte", std::string(100000, 'a')});
   inputs.push_back({"run of zeros", std::string(70001, '\0')});
   inputs.push_back({"spaces", std::string(10000, ' ')});
