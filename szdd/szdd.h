@@ -68,7 +68,9 @@ struct EncodeOptions {
 };
 
 // Writes the header and the shortest encoding of the length bytes that read yields. Throws TooLarge
-// for a length of 4 GiB or more, TruncatedData when read ends before length bytes.
+// for a length of 4 GiB or more, TruncatedData when read ends before length bytes. read and write
+// are called on the calling thread only, and may throw: worker threads (see EncodeOptions::threads)
+// are stopped before Encode returns or the exception leaves it.
 void Encode(const ReadFn& read, const WriteFn& write, uint64_t length, const EncodeOptions& options = {});
 
 }  // namespace kestrel::szdd
