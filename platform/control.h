@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/aspect.h"
+#include "platform/model_change.h"
 #include "platform/event.h"
 
 namespace kestrel::platform {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/aspect.h"
+#include "platform/model_change.h"
 #include "platform/control.h"
 #include "platform/event.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/aspect.h"
+#include "platform/model_change.h"
 #include "platform/event.h"
 
 namespace kestrel::platform {

@@ -14,6 +14,7 @@
 #include "platform/lz.h"
 #include "szdd/szdd.h"
 #include "tools/tool_args.h"
+#include "tools/tool_main.h"
 #include "tools/tool_messages.h"
 #include "tools/tool_names.h"
 
@@ -94,20 +95,5 @@ std::optional<Failure> Expand(const ToolArgs& args) {
 
 int main(int argc, char** argv) {
   using namespace kestrel::tools;
-  ToolArgs args = ParseToolArgs(std::vector<std::string>(argv + 1, argv + argc));
-  if (args.help) {
-    std::fputs(ExpandHelp().c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  if (!args.error.empty()) {
-    Failure f;
-    f.detail = args.error;
-    std::fprintf(stderr, "%s\n", FailureMessage("expand", f).c_str());
-    return 2;
-  }
-  if (std::optional<Failure> f = Expand(args)) {
-    std::fprintf(stderr, "%s\n", FailureMessage("expand", *f).c_str());
-    return 1;
-  }
-  return 0;
+  return RunTool(argc, argv, "expand", ExpandHelp(), Expand);
 }

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/aspect.h"
+#include "platform/model_change.h"
 #include "platform/control.h"
 
 class QMouseEvent;
