@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool openbox
   7zip mscompress libmspack-dev
   wmctrl imagemagick
+  hyperfine
 )
 
 missing=()
