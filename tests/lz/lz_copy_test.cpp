@@ -16,17 +16,6 @@ namespace {
 
 using namespace kestrel::platform;
 
-// The program's sequence: open the source, create the destination, copy, close both.
-int64_t ExpandFile(const std::string& source, const std::string& destination) {
-  OFSTRUCT record;
-  int32_t in = LZOpenFileA(source, record, OF_READ);
-  int32_t out = LZOpenFileA(destination, record, OF_CREATE);
-  int64_t result = LZCopy(in, out);
-  LZClose(in);
-  LZClose(out);
-  return result;
-}
-
 struct Input {
   const char* name;
   std::string data;

@@ -1,5 +1,7 @@
 #include "tests/lz/lz_test_support.h"
 
+#include "platform/lz.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -22,6 +24,17 @@
 #include "szdd/szdd.h"
 
 namespace kestrel::test {
+
+int64_t ExpandFile(const std::string& source, const std::string& destination) {
+  using namespace kestrel::platform;
+  OFSTRUCT record;
+  int32_t in = LZOpenFileA(source, record, OF_READ);
+  int32_t out = LZOpenFileA(destination, record, OF_CREATE);
+  int64_t result = LZCopy(in, out);
+  LZClose(in);
+  LZClose(out);
+  return result;
+}
 
 std::string RandomBytes(size_t n, uint32_t seed) {
   std::mt19937 rng(seed);

@@ -15,6 +15,10 @@ void WriteBytes(const std::string& path, const std::string& data);
 // Every name in folder, hidden ones included, sorted; empty when it cannot be read.
 std::vector<std::string> Listing(const std::string& folder);
 
+// Expands source into destination the way the program does: open the source, create the
+// destination, copy, close both. Returns LZCopy's result.
+int64_t ExpandFile(const std::string& source, const std::string& destination);
+
 // The SZDD form of data, from our encoder.
 std::string Encoded(const std::string& data, uint8_t missingChar = 0);
 
