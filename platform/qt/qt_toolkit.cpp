@@ -9,9 +9,9 @@
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/qt/views/form_view.h"
-#include "platform/qt/views/icons.h"
 #include "platform/qt/views/menu_views.h"
 #include "platform/qt/views/message_box.h"
+#include "platform/qt/views/program_style.h"
 #include "platform/qt/views/widget_style.h"
 
 namespace kestrel::platform {
@@ -19,10 +19,14 @@ namespace kestrel::platform {
 using qtview::FormView;
 
 QtToolkit::QtToolkit() {
-  qtview::InitIconResources();
+  qtview::UseProgramStyle();
   // The program decides when it ends (its last form unloaded, or EndProgram): closing the last
   // visible window, such as a box shown while the main window is hidden, must not end it.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Menu bars stay in their windows: a form's size is its menu bar plus its client area, and a
+  // desktop-wide menu would change it. (Asking the desktop for one also connects to the session
+  // bus, or tries to start one, before the first window can be shown.)
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
 }
 
 QtToolkit::~QtToolkit() {

@@ -123,5 +123,27 @@ TEST_F(BrowseViewsTest, DriveListShowsTheDriveItEndedOnAfterAFallback) {
   EXPECT_EQ(combo->currentText(), QString("/"));
 }
 
+TEST_F(BrowseViewsTest, CurrentEntryIsInSightOnceShownAndAfterEveryMove) {
+  for (int i = 0; i < 300; ++i) tmp.MakeFile("long/f" + std::to_string(1000 + i));
+  form = std::make_unique<BrowseForm>();
+  form->dir.SetPath(tmp / "long");
+  form->file.SetPath(tmp / "long");
+  form->file.SetListIndex(280);  // chosen while the window is still being built
+  form->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window(), 5000));
+  QListView* files = Files();
+  ASSERT_NE(files, nullptr);
+  auto inSight = [files](int row) {
+    return files->viewport()->rect().contains(files->visualRect(files->model()->index(row, 0)));
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(inSight(280), 5000);
+  EXPECT_FALSE(inSight(0));
+
+  // Once shown, a move by the program scrolls at once.
+  form->file.SetListIndex(3);
+  EXPECT_TRUE(inSight(3));
+  EXPECT_FALSE(inSight(280));
+}
+
 }  // namespace
 }  // namespace kestrel::test

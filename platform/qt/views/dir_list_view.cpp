@@ -82,7 +82,9 @@ void DirListView::Apply(Aspect a) {
   if (a == Aspect::Entries || a == Aspect::Selection) {
     const QModelIndex current = adapter_->index(adapter_->RowOf(list_.ListIndex()));
     view_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-    view_->scrollTo(current);
+    // A view not shown yet scrolls to its current entry when it is shown: scrolling now would lay
+    // out every entry of a window still being built.
+    if (view_->isVisible()) view_->scrollTo(current);
   }
   if (a == Aspect::ToolTip) view_->setAccessibleName(ToQt(list_.ToolTipText()));
   updating_ = was;

@@ -51,7 +51,9 @@ void FileListView::Apply(Aspect a) {
     } else {
       const QModelIndex current = adapter_->index(list_.ListIndex());
       sel->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-      view_->scrollTo(current);
+      // A view not shown yet scrolls to its current entry when it is shown: scrolling now would lay
+      // out every entry of a window still being built.
+      if (view_->isVisible()) view_->scrollTo(current);
     }
   }
   if (a == Aspect::ToolTip) view_->setAccessibleName(ToQt(list_.ToolTipText()));

@@ -61,7 +61,6 @@ void ClientArea::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 FormView::FormView(Form& form) : QWidget(nullptr, WindowFlagsFor(form)), form_(form) {
-  InitIconResources();
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFont(ToQFont(form.WindowFont));
   setWindowIcon(NamedIcon(form.Icon.empty() ? "app" : form.Icon));

@@ -1,30 +1,27 @@
 #include "platform/qt/views/icons.h"
 
-#include <QFile>
+#include <QImage>
 
-#include "platform/qt/views/view_units.h"
-
-// Q_INIT_RESOURCE must be used outside any namespace.
-static void InitKestrelIcons() { Q_INIT_RESOURCE(kestrel_icons); }
+#include "platform/qt/views/icon_pictures.h"
 
 namespace kestrel::platform::qtview {
 namespace {
 
-QString ResourcePath(const std::string& name) { return QStringLiteral(":/icons/") + ToQt(name) + ".png"; }
+QImage Draw(const IconPicture& picture) {
+  QImage image(kIconSide, kIconSide, QImage::Format_ARGB32);
+  for (int y = 0; y < kIconSide; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const char* row = picture.rows[static_cast<std::size_t>(y)];
+    for (int x = 0; x < kIconSide; ++x) line[x] = InkColour(row[x]);
+  }
+  return image;
+}
 
 }  // namespace
 
-void InitIconResources() {
-  static const bool done = (InitKestrelIcons(), true);
-  (void)done;
-}
-
 QPixmap NamedPixmap(const std::string& name) {
-  if (name.empty()) return {};
-  InitIconResources();
-  const QString path = ResourcePath(name);
-  if (!QFile::exists(path)) return {};
-  return QPixmap(path);
+  const IconPicture* picture = FindIconPicture(name);
+  return picture ? QPixmap::fromImage(Draw(*picture)) : QPixmap();
 }
 
 QIcon NamedIcon(const std::string& name) {

@@ -1,14 +1,11 @@
 #pragma once
-// The program's own pictures, kept in Qt resources: the toolbar's "compress", "expand", "delete",
-// "properties", "help", "whatsthis", "exit", the lists' "folder-open", "folder", "drive", and "app".
+// The program's own pictures (icon_pictures.h) as Qt pixmaps and icons, drawn on each call (a few
+// hundred pixels; no decoding). GUI thread only.
 #include <QIcon>
 #include <QPixmap>
 #include <string>
 
 namespace kestrel::platform::qtview {
-
-// Registers the icon resources (they live in a static library, which the linker would drop).
-void InitIconResources();
 
 // The named icon; a null icon for an unknown or empty name.
 QIcon NamedIcon(const std::string& name);
