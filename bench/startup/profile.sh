@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Profiles a program's start-up up to its first window, on a private Xvfb with fresh HOME and XDG
+# folders (a first copy with no settings, as bench_startup starts it).
+#
+#   bench/startup/profile.sh BUILD time     [N] [PROGRAM ARGS...]  median time to the first map
+#   bench/startup/profile.sh BUILD callgrind    [PROGRAM ARGS...]  instructions per function and thread
+#   bench/startup/profile.sh BUILD perf         [PROGRAM ARGS...]  perf record with call stacks
+#
+# PROGRAM defaults to BUILD/bin/kestrel. callgrind and perf stop the program at its first map, so the
+# profile holds only the work done before the window is shown; their output goes to ./startup.*.
+set -euo pipefail
+build=$(cd "${1:?build folder}" && pwd); mode=${2:?time, callgrind or perf}; shift 2
+runs=15
+if [[ $mode == time && ${1:-} =~ ^[0-9]+$ ]]; then runs=$1; shift; fi
+[[ $# -gt 0 ]] || set -- "$build/bin/kestrel"
+program=$1; shift
+[[ $program == */* ]] && program=$(realpath "$program")  # each start runs in a folder of its own
+set -- "$program" "$@"
+hook=$build/bench/startup/libstop_at_first_map.so
+[[ -f $hook ]] || { echo "profile.sh: build the bench first ($hook is missing)" >&2; exit 1; }
+
+Xvfb :97 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+root=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null; rm -rf "$root"' EXIT
+for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X97 ]] && break; sleep 0.1; done
+
+# One start in fresh folders; prints what the hook prints.
+start() {
+  local home; home=$(mktemp -d "$root/start.XXXX")
+  mkdir -p "$home/home" "$home/run" && chmod 700 "$home/run"
+  (cd "$home/home" && env DISPLAY=:97 QT_QPA_PLATFORM=xcb HOME="$home/home" XDG_CONFIG_HOME="$home/config" \
+    XDG_STATE_HOME="$home/state" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
+    XDG_RUNTIME_DIR="$home/run" LD_PRELOAD="$hook" "$@")
+}
+
+case $mode in
+  time)
+    for _ in $(seq "$runs"); do STOP_AT_FIRST_MAP=1 start timeout 10 "$@" 2>&1 | grep 'first map' | awk '{print $3}'; done |
+      sort -n | awk '{a[NR]=$1} END {printf "first map after %.2f ms (median of %d, min %.2f, max %.2f)\n", a[int((NR+1)/2)], NR, a[1], a[NR]}'
+    ;;
+  callgrind)
+    STOP_AT_FIRST_MAP=1 start valgrind --tool=callgrind --separate-threads=yes \
+      --callgrind-out-file="$PWD/startup.callgrind.%p" "$@" 2>&1 | grep -E 'first map|Collected' || true
+    echo "callgrind_annotate --inclusive=yes startup.callgrind.<pid>-01   # the main thread"
+    ;;
+  perf)
+    STOP_AT_FIRST_MAP=1 start perf record -F 20000 --call-graph dwarf,32768 -o "$PWD/startup.perf" "$@" 2>&1 |
+      grep -E 'first map|perf record' || true
+    echo "perf report -i startup.perf"
+    ;;
+  *) echo "profile.sh: unknown mode $mode" >&2; exit 2 ;;
+esac
