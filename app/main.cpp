@@ -3,6 +3,7 @@
 
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_files.h"
+#include "platform/qt/application_warmup.h"
 #include "platform/qt/font_warmup.h"
 #include "platform/qt/qt_instance.h"
 #include "platform/qt/qt_settings.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   kestrel::platform::FontWarmup fonts;
   QApplication app(argc, argv);  // the program reads no command line of its own
   QApplication::setApplicationName("Kestrel");
+  kestrel::platform::ApplicationWarmup warmup;
 
   using namespace kestrel::platform;
   LinuxFiles files;

@@ -1,0 +1,45 @@
+#include "platform/qt/application_warmup.h"
+
+#include <QDBusConnection>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <thread>
+
+#include "platform/control.h"
+
+namespace kestrel::platform {
+
+namespace {
+
+// Builds the font list, then measures a word in the desktop's face at the controls' default size,
+// regular and bold, as the first window will: Qt keeps each face's fallback list for the process.
+// (The faces themselves are loaded again by the thread that draws; what is shared is what matters.)
+void WarmFonts() {
+  (void)QFontDatabase::families();
+  for (bool bold : {false, true}) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(Font{}.size);
+    font.setBold(bold);
+    (void)QFontMetrics(font).horizontalAdvance(QStringLiteral("File"));
+  }
+}
+
+void WarmBus() { (void)QDBusConnection::sessionBus().isConnected(); }
+
+}  // namespace
+
+struct ApplicationWarmup::Threads {
+  std::thread fonts;
+  std::thread bus;
+};
+
+// The font database and the bus connections are guarded by Qt for use from any thread.
+ApplicationWarmup::ApplicationWarmup() : threads_(new Threads{std::thread(WarmFonts), std::thread(WarmBus)}) {}
+
+ApplicationWarmup::~ApplicationWarmup() {
+  if (threads_->fonts.joinable()) threads_->fonts.join();
+  if (threads_->bus.joinable()) threads_->bus.join();
+  delete threads_;
+}
+
+}  // namespace kestrel::platform

@@ -1,0 +1,25 @@
+#pragma once
+// Work Qt does in any case before the first window can be shown, started on threads of their own as
+// soon as the application object exists, so that it runs while the program builds its window:
+// - the list of installed fonts and the fallback faces of the desktop face (the first text the
+//   window measures needs them);
+// - the session bus connection, which the accessibility bridge opens, and waits for, the first time
+//   a widget asks whether accessibility is on (without a session bus that means trying to start one).
+// Both results are kept by Qt for the whole process; a later caller gets them ready or waits for the
+// one already under way.
+
+namespace kestrel::platform {
+
+class ApplicationWarmup {
+ public:
+  ApplicationWarmup();   // make it just after the QApplication
+  ~ApplicationWarmup();  // waits for both; destroy it before the QApplication
+  ApplicationWarmup(const ApplicationWarmup&) = delete;
+  ApplicationWarmup& operator=(const ApplicationWarmup&) = delete;
+
+ private:
+  struct Threads;
+  Threads* threads_;
+};
+
+}  // namespace kestrel::platform
