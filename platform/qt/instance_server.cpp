@@ -1,118 +1,159 @@
 #include "platform/qt/instance_server.h"
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QLocalSocket>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QWidget>
-#include <memory>
 
+#include "platform/linux/local_socket.h"
 #include "platform/qt/instance_protocol.h"
 #include "platform/qt/instance_windows.h"
 
 namespace kestrel::platform {
 
 namespace ip = instance_protocol;
+namespace ls = local_socket;
 
-namespace {
-
-// One accepted connection: the bytes not yet read as lines, the window its last ACTIVATE found, and
-// whether an Enter is still being dispatched (later requests wait so that replies keep their order).
-struct Connection {
-  QLocalSocket* socket;
-  QByteArray pending;
+// One accepted connection: the bytes not yet read as lines, the reply bytes the socket has not taken
+// yet, the window its last ACTIVATE found, and whether an Enter is still being dispatched (later
+// requests wait so that replies keep their order).
+struct InstanceServer::Connection {
+  UniqueFd fd;
+  QSocketNotifier* readable = nullptr;
+  QSocketNotifier* writable = nullptr;  // enabled while unsent holds bytes
+  std::string pending;
+  std::string unsent;
   QPointer<QWidget> target;
   bool enterInFlight = false;
+
+  bool Open() const { return static_cast<bool>(fd); }
+  // Stops the notifiers, deleting them later since one of them may be reporting right now, and
+  // closes the socket.
+  void Close() {
+    for (QSocketNotifier* notifier : {readable, writable}) {
+      if (!notifier) continue;
+      notifier->setEnabled(false);
+      notifier->deleteLater();
+    }
+    readable = writable = nullptr;
+    fd.Reset();
+  }
+  ~Connection() { Close(); }
 };
 
-void Send(QLocalSocket* socket, ip::Reply reply) {
-  const std::string line = ip::ReplyLine(reply);
-  socket->write(line.data(), static_cast<qint64>(line.size()));
+InstanceServer::InstanceServer() = default;
+
+InstanceServer::~InstanceServer() {
+  for (const ConnectionPtr& c : connections_) c->Close();
+  connections_.clear();
+  delete incoming_;
+  if (listener_) {
+    listener_.Reset();
+    unlink(path_.c_str());
+  }
 }
 
-void ServeLines(const std::shared_ptr<Connection>& c);
+bool InstanceServer::Listen(const std::string& socketPath) {
+  listener_ = ls::Listen(socketPath);
+  if (!listener_) return false;
+  path_ = socketPath;
+  incoming_ = new QSocketNotifier(listener_.Get(), QSocketNotifier::Read, &owner_);
+  QObject::connect(incoming_, &QSocketNotifier::activated, &owner_, [this] { Accept(); });
+  return true;
+}
 
-void Serve(const std::shared_ptr<Connection>& c, std::string_view line) {
+void InstanceServer::Accept() {
+  while (UniqueFd fd = ls::Accept(listener_.Get())) {
+    // The socket file is this user's only, but its folder may not be: the peer's own id decides.
+    if (ls::PeerUid(fd.Get()) != static_cast<long>(geteuid())) continue;  // closed as fd goes
+    auto c = std::make_shared<Connection>();
+    c->fd = std::move(fd);
+    const std::weak_ptr<Connection> weak = c;
+    c->readable = new QSocketNotifier(c->fd.Get(), QSocketNotifier::Read, &owner_);
+    QObject::connect(c->readable, &QSocketNotifier::activated, &owner_, [this, weak] {
+      if (const ConnectionPtr c = weak.lock()) Receive(c);
+    });
+    c->writable = new QSocketNotifier(QSocketNotifier::Write, &owner_);
+    c->writable->setSocket(c->fd.Get());  // and stays disabled until a reply is held back
+    QObject::connect(c->writable, &QSocketNotifier::activated, &owner_, [this, weak] {
+      if (const ConnectionPtr c = weak.lock()) Flush(c);
+    });
+    connections_.push_back(std::move(c));
+  }
+}
+
+void InstanceServer::Receive(const ConnectionPtr& c) {
+  if (!c->Open()) return;
+  if (ls::ReceiveSome(c->fd.Get(), c->pending) < 0) return Drop(c);  // the peer has gone
+  ServeLines(c);
+}
+
+void InstanceServer::ServeLines(const ConnectionPtr& c) {
+  while (c->Open() && !c->enterInFlight) {
+    const std::size_t end = c->pending.find('\n');
+    if (end == std::string::npos) break;
+    if (end + 1 > ip::kMaxLineLength) return Drop(c);
+    const std::string line = c->pending.substr(0, end);
+    c->pending.erase(0, end + 1);
+    Serve(c, line);
+  }
+  if (c->Open() && c->pending.find('\n') == std::string::npos && c->pending.size() >= ip::kMaxLineLength) Drop(c);
+}
+
+void InstanceServer::Serve(const ConnectionPtr& c, std::string_view line) {
   std::optional<ip::Request> request = ip::ParseRequest(line);
-  if (!request) return Send(c->socket, ip::Reply::Error);
+  if (!request) return SendLine(c, ip::ReplyLine(ip::Reply::Error));
   if (request->kind == ip::RequestKind::Activate) {
     QWidget* window = FindTopLevelWindow(QString::fromStdString(request->title));
     c->target = window;
     if (window) BringToFront(window);
-    return Send(c->socket, window ? ip::Reply::Found : ip::Reply::NotFound);
+    return SendLine(c, ip::ReplyLine(window ? ip::Reply::Found : ip::Reply::NotFound));
   }
   QWidget* window = c->target && c->target->isVisible() ? c->target.data() : QApplication::activeWindow();
-  if (!window) return Send(c->socket, ip::Reply::NoWindow);
+  if (!window) return SendLine(c, ip::ReplyLine(ip::Reply::NoWindow));
   PostEnter(window);
   // Queued behind the key events: answered once they are dispatched, even when the key opens a modal
   // box whose own event loop then runs.
   c->enterInFlight = true;
-  QPointer<QLocalSocket> socket = c->socket;
+  const std::weak_ptr<Connection> weak = c;
   QMetaObject::invokeMethod(
-      c->socket,
-      [c, socket] {
-        if (!socket) return;
+      &owner_,
+      [this, weak] {
+        const ConnectionPtr c = weak.lock();
+        if (!c || !c->Open()) return;
         c->enterInFlight = false;
-        Send(socket, ip::Reply::Done);
+        SendLine(c, ip::ReplyLine(ip::Reply::Done));
         ServeLines(c);
       },
       Qt::QueuedConnection);
 }
 
-void ServeLines(const std::shared_ptr<Connection>& c) {
-  while (!c->enterInFlight) {
-    const qsizetype end = c->pending.indexOf('\n');
-    if (end < 0) break;
-    if (static_cast<std::size_t>(end) + 1 > ip::kMaxLineLength) return c->socket->abort();
-    const QByteArray line = c->pending.left(end);
-    c->pending.remove(0, end + 1);
-    Serve(c, std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+void InstanceServer::SendLine(const ConnectionPtr& c, std::string_view line) {
+  if (!c->Open()) return;
+  if (c->unsent.empty()) {
+    const long sent = ls::SendSome(c->fd.Get(), line);
+    if (sent < 0) return Drop(c);
+    line.remove_prefix(static_cast<std::size_t>(sent));
+    if (line.empty()) return;
   }
-  if (c->pending.indexOf('\n') < 0 && static_cast<std::size_t>(c->pending.size()) >= ip::kMaxLineLength)
-    c->socket->abort();
+  // What the socket could not take goes out, in order, once it can.
+  c->unsent.append(line);
+  c->writable->setEnabled(true);
 }
 
-}  // namespace
-
-long PeerUid(qintptr socketDescriptor) {
-  struct ucred cred {};
-  socklen_t len = sizeof cred;
-  if (socketDescriptor < 0 || getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 ||
-      len != sizeof cred)
-    return -1;
-  return static_cast<long>(cred.uid);
+void InstanceServer::Flush(const ConnectionPtr& c) {
+  if (!c->Open()) return;
+  const long sent = ls::SendSome(c->fd.Get(), c->unsent);
+  if (sent < 0) return Drop(c);
+  c->unsent.erase(0, static_cast<std::size_t>(sent));
+  if (c->unsent.empty()) c->writable->setEnabled(false);
 }
 
-InstanceServer::InstanceServer() {
-  server_.setSocketOptions(QLocalServer::UserAccessOption);
-  QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] { Accept(); });
-}
-
-InstanceServer::~InstanceServer() { server_.close(); }
-
-bool InstanceServer::Listen(const QString& socketPath) {
-  QLocalServer::removeServer(socketPath);
-  return server_.listen(socketPath);
-}
-
-void InstanceServer::Accept() {
-  while (QLocalSocket* socket = server_.nextPendingConnection()) {
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    // The socket file is this user's only, but its folder may not be: the peer's own id decides.
-    if (PeerUid(socket->socketDescriptor()) != static_cast<long>(geteuid())) {
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    auto c = std::make_shared<Connection>();
-    c->socket = socket;
-    QObject::connect(socket, &QLocalSocket::readyRead, socket, [c] {
-      c->pending += c->socket->readAll();
-      ServeLines(c);
-    });
-  }
+void InstanceServer::Drop(const ConnectionPtr& c) {
+  c->Close();
+  std::erase(connections_, c);
 }
 
 }  // namespace kestrel::platform

@@ -1,28 +1,47 @@
 #pragma once
 // The first copy's end of the hand-over: a local socket that only this user's processes can use,
-// answering the requests of instance_protocol.h. Runs in the event loop of the GUI thread.
-#include <QLocalServer>
-#include <QString>
+// answering the requests of instance_protocol.h. Served from the GUI thread's event loop through
+// socket notifiers.
+#include <QObject>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/linux/unique_fd.h"
+
+class QSocketNotifier;
 
 namespace kestrel::platform {
 
 class InstanceServer {
  public:
   InstanceServer();
-  ~InstanceServer();  // stops listening and removes the socket
+  ~InstanceServer();  // drops every connection, stops listening and removes the socket
   InstanceServer(const InstanceServer&) = delete;
   InstanceServer& operator=(const InstanceServer&) = delete;
 
   // Listens at socketPath with access for this user only, first removing a socket left there by a
   // copy that ended without cleaning up: call it only while holding the lock. False when it cannot.
-  bool Listen(const QString& socketPath);
+  bool Listen(const std::string& socketPath);
 
  private:
-  void Accept();
-  QLocalServer server_;
-};
+  struct Connection;
+  using ConnectionPtr = std::shared_ptr<Connection>;
 
-// The user id of the process at the other end of a connected local socket, or -1 when it cannot be had.
-long PeerUid(qintptr socketDescriptor);
+  void Accept();
+  void Receive(const ConnectionPtr& c);
+  void ServeLines(const ConnectionPtr& c);
+  void Serve(const ConnectionPtr& c, std::string_view line);
+  void SendLine(const ConnectionPtr& c, std::string_view line);
+  void Flush(const ConnectionPtr& c);
+  void Drop(const ConnectionPtr& c);
+
+  QObject owner_;  // parent of the notifiers and receiver of the queued replies: all go with the server
+  UniqueFd listener_;
+  std::string path_;
+  QSocketNotifier* incoming_ = nullptr;
+  std::vector<ConnectionPtr> connections_;
+};
 
 }  // namespace kestrel::platform

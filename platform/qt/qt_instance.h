@@ -9,12 +9,11 @@
 #include <string>
 
 #include "platform/instance.h"
-
-class QLocalSocket;
-class QLockFile;
+#include "platform/linux/unique_fd.h"
 
 namespace kestrel::platform {
 
+class InstanceLock;
 class InstanceServer;
 
 class QtInstance : public Instance {
@@ -46,16 +45,16 @@ class QtInstance : public Instance {
   // Sends one request line and reads the reply; nothing on any failure. After a wait has run out
   // the first copy counts as unresponsive and every later request fails at once.
   std::optional<std::string> Ask(const std::string& request);
-  bool Connect();
   std::string Folder();
 
   std::string app_;
   std::chrono::milliseconds timeout_;
   std::string folder_;
   std::optional<bool> prevInstance_;
-  std::unique_ptr<QLockFile> lock_;
+  std::unique_ptr<InstanceLock> lock_;
   std::unique_ptr<InstanceServer> server_;
-  std::unique_ptr<QLocalSocket> client_;
+  UniqueFd client_;
+  std::string clientPending_;  // reply bytes received after the last reply line
   bool unresponsive_ = false;
 };
 

@@ -20,7 +20,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
+#include "platform/qt/instance_protocol.h"
 #include "tests/qt_services/peer_process.h"
 #include "tests/qt_services/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -190,11 +192,28 @@ TEST_F(InstanceTest, FirstCopyOwnsItsSocketAndLetsGoWhenItEnds) {
   EXPECT_FALSE(next.PrevInstance());
 }
 
-// What a child process that connects to the socket gets for "ACTIVATE Kestrel".
-enum ChildResult { Answered = 10, Dropped = 11, NoAnswer = 12, CannotConnect = 13, CannotSwitchUser = 14 };
+// What a child process that connects to the socket gets for its request.
+enum ChildResult {
+  Answered = 10,
+  Dropped = 11,
+  NoAnswer = 12,
+  CannotConnect = 13,
+  CannotSwitchUser = 14,
+  WrongAnswer = 15,
+  LeftAtOnce = 16
+};
 
-// Forks a child that connects as uid and gid (when not -1); returns its result while the event loop runs.
-int ConnectFromChild(const std::string& socketPath, long uid, long gid) {
+struct Exchange {
+  std::string request = "ACTIVATE Kestrel\n";
+  std::string reply;         // expected in full; empty: any reply will do
+  bool leaveAtOnce = false;  // the child ends as soon as it has sent the request
+};
+
+// Forks a child that connects as uid and gid (when not -1) and makes the exchange; returns its result
+// while the event loop runs.
+int ExchangeFromChild(const std::string& socketPath, const Exchange& e, long uid = -1, long gid = -1) {
+  const std::size_t want = e.reply.empty() ? 1 : e.reply.size();
+  std::vector<char> received(want);
   const pid_t pid = fork();
   if (pid == 0) {
     // Only system calls from here: the child of a process with a GUI.
@@ -206,13 +225,20 @@ int ConnectFromChild(const std::string& socketPath, long uid, long gid) {
     addr.sun_family = AF_UNIX;
     std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
     if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) _exit(CannotConnect);
-    const char request[] = "ACTIVATE Kestrel\n";
-    if (write(fd, request, sizeof request - 1) < 0) _exit(Dropped);
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) _exit(NoAnswer);
-    char reply[64];
-    const ssize_t n = read(fd, reply, sizeof reply);
-    _exit(n > 0 ? Answered : Dropped);
+    for (std::size_t sent = 0; sent < e.request.size();) {
+      const ssize_t n = send(fd, e.request.data() + sent, e.request.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) _exit(Dropped);
+      sent += static_cast<std::size_t>(n);
+    }
+    if (e.leaveAtOnce) _exit(LeftAtOnce);
+    for (std::size_t got = 0; got < want;) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 5000) <= 0) _exit(NoAnswer);
+      const ssize_t n = read(fd, received.data() + got, want - got);
+      if (n <= 0) _exit(Dropped);
+      got += static_cast<std::size_t>(n);
+    }
+    _exit(e.reply.empty() || std::memcmp(received.data(), e.reply.data(), want) == 0 ? Answered : WrongAnswer);
   }
   int status = 0;
   pid_t done = 0;
@@ -223,6 +249,11 @@ int ConnectFromChild(const std::string& socketPath, long uid, long gid) {
     return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What a child process that connects to the socket gets for "ACTIVATE Kestrel".
+int ConnectFromChild(const std::string& socketPath, long uid, long gid) {
+  return ExchangeFromChild(socketPath, {}, uid, gid);
 }
 
 TEST_F(InstanceTest, PeersOfAnotherUserAreDropped) {
@@ -238,6 +269,58 @@ TEST_F(InstanceTest, PeersOfAnotherUserAreDropped) {
   ASSERT_NE(nobody, nullptr);
   EXPECT_EQ(ConnectFromChild(first.SocketPath(), static_cast<long>(nobody->pw_uid), static_cast<long>(nobody->pw_gid)), Dropped);
   EXPECT_EQ(ConnectFromChild(first.SocketPath(), -1, -1), Answered);  // the same user, the same way
+}
+
+// The descriptors this process has open.
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+TEST_F(InstanceTest, PeersThatEndOrOverrunTheLineLimitAreClosedAndOthersStillAnswered) {
+  QtInstance first(kApp.toStdString());
+  ASSERT_FALSE(first.PrevInstance());
+  EnterCounter window("Kestrel");
+  window.show();
+  const int descriptors = OpenDescriptors();
+  const std::size_t limit = instance_protocol::kMaxLineLength;
+  // Replies still go out after this peer has gone: no signal may end the first copy for it.
+  std::string gone = "ACTIVATE Kestrel\nENTER\n";
+  for (int i = 0; i < 20000; ++i) gone += "BAD\n";
+  struct Case {
+    const char* what;
+    Exchange exchange;
+    int result;
+  };
+  const Case cases[] = {
+      {"gone after its reply", {"ACTIVATE Kestrel\n", "FOUND\n"}, Answered},
+      {"a line of the longest length", {std::string(limit - 1, 'x') + "\n", "ERROR\n"}, Answered},
+      {"a line one byte too long", {std::string(limit, 'x') + "\n", ""}, Dropped},
+      {"no line end within the limit", {std::string(limit, 'x'), ""}, Dropped},
+      {"gone before reading its replies", {gone, "", true}, LeftAtOnce},
+      {"gone after a reply that found nothing", {"ACTIVATE Other\n", "NOTFOUND\n"}, Answered},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ExchangeFromChild(first.SocketPath(), c.exchange), c.result);
+  }
+  // Every one of those connections is closed once the first copy has seen its peer go.
+  EXPECT_TRUE(test::SpinUntil([&] { return OpenDescriptors() == descriptors; }, 5000))
+      << OpenDescriptors() << " descriptors open, " << descriptors << " before";
+  EXPECT_EQ(ExchangeFromChild(first.SocketPath(), {"ACTIVATE Kestrel\n", "FOUND\n"}), Answered);
+}
+
+TEST_F(InstanceTest, RepliesTheSocketCannotTakeAtOnceAllArriveInOrder) {
+  QtInstance first(kApp.toStdString());
+  ASSERT_FALSE(first.PrevInstance());
+  // Many more replies than the socket holds, all asked for before the peer reads any.
+  Exchange e{"", ""};
+  for (int i = 0; i < 20000; ++i) {
+    e.request += i % 2 ? "ACTIVATE Nothing\n" : "BAD\n";
+    e.reply += i % 2 ? "NOTFOUND\n" : "ERROR\n";
+  }
+  EXPECT_EQ(ExchangeFromChild(first.SocketPath(), e), Answered);
 }
 
 }  // namespace
