@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "platform/paths.h"
 #include "platform/run_time_error.h"
@@ -62,16 +63,24 @@ std::string ProcessFolder() {
 }  // namespace
 
 std::vector<MountEntry> ParseMountInfo(const std::string& text) {
+  // One mount a line: "id parent major:minor root mount-point options [optional...] - type source ...".
   std::vector<MountEntry> mounts;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::vector<std::string> f;
-    for (std::string w; fields >> w;) f.push_back(w);
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    std::vector<std::string_view> f;
+    for (std::size_t i = 0; i < line.size();) {
+      while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+      std::size_t j = i;
+      while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
+      if (j > i) f.push_back(line.substr(i, j - i));
+      i = j;
+    }
     auto dash = std::find(f.begin(), f.end(), "-");
     if (f.size() < 5 || dash == f.end() || dash + 1 == f.end()) continue;
-    mounts.push_back(MountEntry{NormalizePath(Unescape(f[4])), *(dash + 1)});
+    mounts.push_back(MountEntry{NormalizePath(Unescape(std::string(f[4]))), std::string(*(dash + 1))});
   }
   return mounts;
 }

@@ -12,16 +12,13 @@ namespace kestrel::platform {
 namespace {
 
 // Builds the font list, then measures a word in the desktop's face at the controls' default size,
-// regular and bold, as the first window will: Qt keeps each face's fallback list for the process.
-// (The faces themselves are loaded again by the thread that draws; what is shared is what matters.)
+// as the first window will: Qt keeps the face's fallback list for the process. (The face itself is
+// loaded again by the thread that draws; what is shared is what matters.)
 void WarmFonts() {
   (void)QFontDatabase::families();
-  for (bool bold : {false, true}) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSizeF(Font{}.size);
-    font.setBold(bold);
-    (void)QFontMetrics(font).horizontalAdvance(QStringLiteral("File"));
-  }
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPointSizeF(Font{}.size);
+  (void)QFontMetrics(font).horizontalAdvance(QStringLiteral("File"));
 }
 
 void WarmBus() { (void)QDBusConnection::sessionBus().isConnected(); }

@@ -132,7 +132,7 @@ void QtToolkit::DestroyForm(Form& form) {
 
 void QtToolkit::PopupMenu(Form& form, Menu& menu) {
   if (ending_) return;
-  qtview::RunPopupMenu(menu, ViewOf(form));
+  qtview::RunPopupMenu(menu, ViewOf(form), qtview::MenuFont(form.WindowFont));
 }
 
 void QtToolkit::EndProgram() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
@@ -68,6 +69,23 @@ TEST_F(MainWindowOffscreen, FixedWindowWithItsDesignedAreaBelowTheMenuBar) {
   for (QAction* a : bar->actions())
     if (a->isVisible()) titles.push_back(a->text().toStdString());
   EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&View", "&Help"}));  // the pop-ups stay out
+}
+
+TEST_F(MainWindowOffscreen, WindowFontIsBoldWhileTheListsStatusLineAndMenusAreNot) {
+  EXPECT_TRUE(window->font().bold());
+  for (const platform::Control* c : std::initializer_list<const platform::Control*>{&form->Drive1, &form->Dir1, &form->File1, &form->lblStatus}) {
+    QWidget* w = window->WidgetOf(*c);
+    ASSERT_NE(w, nullptr) << c->Name();
+    EXPECT_FALSE(w->font().bold()) << c->Name();
+    EXPECT_EQ(w->font().family(), window->font().family()) << c->Name();
+  }
+  QMenuBar* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->font().bold());
+  EXPECT_EQ(bar->font().family(), window->font().family());
+  EXPECT_EQ(bar->font().pointSizeF(), window->font().pointSizeF());
+  for (QAction* a : bar->actions())
+    if (a->menu()) EXPECT_FALSE(a->menu()->font().bold()) << a->text().toStdString();
 }
 
 TEST_F(MainWindowOffscreen, ListsShowTheFolderAndFollowTheUser) {

@@ -70,7 +70,7 @@ FormView::FormView(Form& form) : QWidget(nullptr, WindowFlagsFor(form)), form_(f
   layout->setSpacing(0);
   layout->setSizeConstraint(QLayout::SetFixedSize);  // the window is exactly the menu bar + client area
   if (HasBarMenus(form.Menus())) {
-    menuBar_ = new MenuBarView(form.Menus(), this);
+    menuBar_ = new MenuBarView(form.Menus(), this, MenuFont(form.WindowFont));
     layout->setMenuBar(menuBar_->Bar());
   }
   client_ = new ClientArea(form, this);

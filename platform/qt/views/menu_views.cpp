@@ -22,10 +22,12 @@ bool HasBarMenus(const std::vector<Menu*>& topMenus) {
   return false;
 }
 
-MenuBarView::MenuBarView(const std::vector<Menu*>& topMenus, QWidget* window)
+MenuBarView::MenuBarView(const std::vector<Menu*>& topMenus, QWidget* window, const QFont& font)
     : QObject(window), bar_(new QMenuBar(window)) {
+  bar_->setFont(font);
   for (Menu* top : topMenus) {
     auto* qmenu = new QMenu(ToQt(top->Caption()), bar_);
+    qmenu->setFont(font);  // a menu is a window of its own: it takes no font from the bar
     bar_->addMenu(qmenu);
     Fill(qmenu, *top);
     Bind(*top, qmenu->menuAction(), qmenu);
@@ -46,6 +48,7 @@ void MenuBarView::Fill(QMenu* qmenu, Menu& model) {
       Bind(*item, qmenu->addSeparator(), nullptr);
     } else if (!item->Items().empty()) {
       QMenu* sub = qmenu->addMenu(ToQt(item->Caption()));
+      sub->setFont(qmenu->font());
       Fill(sub, *item);
       Bind(*item, sub->menuAction(), sub);
     } else {
@@ -90,6 +93,7 @@ void FillPopup(QMenu* qmenu, Menu& model, std::map<QAction*, Menu*>& chosen) {
       qmenu->addSeparator();
     } else if (!item->Items().empty()) {
       QMenu* sub = qmenu->addMenu(ToQt(item->Caption()));
+      sub->setFont(qmenu->font());
       sub->setEnabled(item->Enabled());
       FillPopup(sub, *item, chosen);
     } else {
@@ -103,8 +107,9 @@ void FillPopup(QMenu* qmenu, Menu& model, std::map<QAction*, Menu*>& chosen) {
 
 }  // namespace
 
-void RunPopupMenu(Menu& menu, QWidget* parent) {
+void RunPopupMenu(Menu& menu, QWidget* parent, const QFont& font) {
   QMenu popup(parent);
+  popup.setFont(font);
   std::map<QAction*, Menu*> items;
   FillPopup(&popup, menu, items);
   if (popup.isEmpty()) return;

@@ -8,6 +8,7 @@
 #include "platform/menu.h"
 
 class QAction;
+class QFont;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -23,7 +24,8 @@ class MenuBarView : public QObject {
   Q_OBJECT
 
  public:
-  MenuBarView(const std::vector<Menu*>& topMenus, QWidget* window);
+  // font: the bar's and its menus' face (MenuFont).
+  MenuBarView(const std::vector<Menu*>& topMenus, QWidget* window, const QFont& font);
   ~MenuBarView() override;
   QMenuBar* Bar() const { return bar_; }
   // Stops every call into the models.
@@ -42,8 +44,8 @@ class MenuBarView : public QObject {
 // True when some top-level menu belongs in the bar.
 bool HasBarMenus(const std::vector<Menu*>& topMenus);
 
-// Opens the menu's visible items at the mouse pointer and waits; the item chosen (if any) has had
-// its UserClick run when this returns.
-void RunPopupMenu(Menu& menu, QWidget* parent);
+// Opens the menu's visible items at the mouse pointer, in font, and waits; the item chosen (if any)
+// has had its UserClick run when this returns.
+void RunPopupMenu(Menu& menu, QWidget* parent, const QFont& font);
 
 }  // namespace kestrel::platform::qtview

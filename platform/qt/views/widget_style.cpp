@@ -1,8 +1,9 @@
 #include "platform/qt/views/widget_style.h"
 
-#include <QHash>
+#include <fontconfig/fontconfig.h>
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QWidget>
 
 #include "platform/qt/views/view_units.h"
@@ -10,14 +11,23 @@
 namespace kestrel::platform::qtview {
 
 namespace {
-// Whether the desktop has a font family of that very name. The list of families is there anyway
-// once any text is drawn; asking hasFamily() would also resolve fontconfig's aliases, which is slow
-// and would put some other face in the named one's place. Each name is asked once.
+// Whether the desktop has a font family of that very name, asked of fontconfig's list of fonts. Qt's
+// own list comes from the same place, but it is built on another thread during start-up, and
+// waiting for it here would hold the first window up. No alias is resolved (that is slow, and would
+// put some other face in the named one's place). Each name is asked once. GUI thread only.
 bool HasFamily(const QString& family) {
   static QHash<QString, bool> known;
   auto it = known.constFind(family);
   if (it != known.constEnd()) return *it;
-  const bool has = QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+  const QByteArray name = family.toUtf8();
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* fonts = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+  const bool has = fonts && fonts->nfont > 0;
+  if (fonts) FcFontSetDestroy(fonts);
+  if (objects) FcObjectSetDestroy(objects);
+  if (pattern) FcPatternDestroy(pattern);
   known.insert(family, has);
   return has;
 }
@@ -30,6 +40,12 @@ QFont ToQFont(const Font& font) {
   if (font.size > 0) f.setPointSizeF(font.size);
   f.setBold(font.bold);
   return f;
+}
+
+QFont MenuFont(const Font& windowFont) {
+  Font regular = windowFont;
+  regular.bold = false;
+  return ToQFont(regular);
 }
 
 QColor FromBgr(uint32_t bgr) {

@@ -14,6 +14,11 @@ namespace kestrel::platform::qtview {
 // the desktop's sans-serif face at the same size.
 QFont ToQFont(const Font& font);
 
+// The face menus are drawn in for a window of that font: its face and size, never bold. A desktop
+// draws menus in a menu face of its own, not in a window's; the regular face at the window's size
+// keeps the menu bar in proportion with the lists and status line drawn in it.
+QFont MenuFont(const Font& windowFont);
+
 // A colour given as 0x00BBGGRR.
 QColor FromBgr(uint32_t bgr);
 
