@@ -27,9 +27,23 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+pid_t xvfbPid = -1;  // stopped on the way out, whatever the way
+
 [[noreturn]] void Die(const std::string& why) {
   std::fprintf(stderr, "startup_bench: %s\n", why.c_str());
+  if (xvfbPid > 0) {
+    kill(xvfbPid, SIGTERM);
+    waitpid(xvfbPid, nullptr, 0);
+  }
   std::exit(1);
+}
+
+// The program's absolute path: each start runs in a folder of its own.
+std::string Absolute(const std::string& program) {
+  std::error_code error;
+  const fs::path path = fs::canonical(program, error);
+  if (error) Die("no program " + program);
+  return path.string();
 }
 
 // Xvfb on a display it chooses (-displayfd); returns its pid and sets DISPLAY.
@@ -118,10 +132,10 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-  const std::string kestrel = argc > 2 ? argv[2] : KESTREL_PROGRAM;
-  const std::string bare = argc > 3 ? argv[3] : BARE_PROGRAM;
+  const std::string kestrel = Absolute(argc > 2 ? argv[2] : KESTREL_PROGRAM);
+  const std::string bare = Absolute(argc > 3 ? argv[3] : BARE_PROGRAM);
 
-  const pid_t xvfb = StartXvfb();
+  const pid_t xvfb = xvfbPid = StartXvfb();
   Display* display = XOpenDisplay(nullptr);
   if (!display) Die("cannot open the display");
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
