@@ -3,7 +3,6 @@
 #include <QDBusConnection>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <thread>
 
 #include "platform/control.h"
 
@@ -25,18 +24,7 @@ void WarmBus() { (void)QDBusConnection::sessionBus().isConnected(); }
 
 }  // namespace
 
-struct ApplicationWarmup::Threads {
-  std::thread fonts;
-  std::thread bus;
-};
-
 // The font database and the bus connections are guarded by Qt for use from any thread.
-ApplicationWarmup::ApplicationWarmup() : threads_(new Threads{std::thread(WarmFonts), std::thread(WarmBus)}) {}
-
-ApplicationWarmup::~ApplicationWarmup() {
-  if (threads_->fonts.joinable()) threads_->fonts.join();
-  if (threads_->bus.joinable()) threads_->bus.join();
-  delete threads_;
-}
+ApplicationWarmup::ApplicationWarmup() : fonts_(WarmFonts), bus_(WarmBus) {}
 
 }  // namespace kestrel::platform

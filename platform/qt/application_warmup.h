@@ -8,18 +8,18 @@
 // Both results are kept by Qt for the whole process; a later caller gets them ready or waits for the
 // one already under way.
 
+#include <thread>
+
 namespace kestrel::platform {
 
 class ApplicationWarmup {
  public:
-  ApplicationWarmup();   // make it just after the QApplication
-  ~ApplicationWarmup();  // waits for both; destroy it before the QApplication
-  ApplicationWarmup(const ApplicationWarmup&) = delete;
-  ApplicationWarmup& operator=(const ApplicationWarmup&) = delete;
+  // Make it just after the QApplication and destroy it before; the destructor waits for both.
+  ApplicationWarmup();
 
  private:
-  struct Threads;
-  Threads* threads_;
+  std::jthread fonts_;
+  std::jthread bus_;
 };
 
 }  // namespace kestrel::platform

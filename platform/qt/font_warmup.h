@@ -2,18 +2,16 @@
 // Loads the font configuration on a thread of its own while the window system connection and the
 // program's start-up run, so that the first window's text does not wait for it.
 
+#include <thread>
+
 namespace kestrel::platform {
 
 class FontWarmup {
  public:
-  FontWarmup();   // starts the load
-  ~FontWarmup();  // waits for it
-  FontWarmup(const FontWarmup&) = delete;
-  FontWarmup& operator=(const FontWarmup&) = delete;
+  FontWarmup();  // starts the load; the destructor waits for it
 
  private:
-  struct Thread;
-  Thread* thread_;
+  std::jthread worker_;
 };
 
 }  // namespace kestrel::platform
