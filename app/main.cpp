@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   kestrel::platform::FontWarmup fonts;
   QApplication app(argc, argv);  // the program reads no command line of its own
   QApplication::setApplicationName("Kestrel");
-  kestrel::platform::ApplicationWarmup warmup;
+  kestrel::platform::ApplicationWarmup warmup(fonts);
 
   using namespace kestrel::platform;
   LinuxFiles files;

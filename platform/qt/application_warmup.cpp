@@ -25,6 +25,10 @@ void WarmBus() { (void)QDBusConnection::sessionBus().isConnected(); }
 }  // namespace
 
 // The font database and the bus connections are guarded by Qt for use from any thread.
-ApplicationWarmup::ApplicationWarmup() : fonts_(WarmFonts), bus_(WarmBus) {}
+ApplicationWarmup::ApplicationWarmup(FontWarmup& configuration) {
+  configuration.Wait();
+  fonts_ = std::jthread(WarmFonts);
+  bus_ = std::jthread(WarmBus);
+}
 
 }  // namespace kestrel::platform

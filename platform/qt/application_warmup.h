@@ -10,12 +10,16 @@
 
 #include <thread>
 
+#include "platform/qt/font_warmup.h"
+
 namespace kestrel::platform {
 
 class ApplicationWarmup {
  public:
   // Make it just after the QApplication and destroy it before; the destructor waits for both.
-  ApplicationWarmup();
+  // It first waits for the font configuration, so that from then on Qt and the program find it
+  // loaded and current.
+  explicit ApplicationWarmup(FontWarmup& configuration);
 
  private:
   std::jthread fonts_;

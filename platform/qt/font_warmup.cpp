@@ -1,11 +1,13 @@
 #include "platform/qt/font_warmup.h"
 
-#include <fontconfig/fontconfig.h>
+#include "platform/qt/font_configuration.h"
 
 namespace kestrel::platform {
 
-// Fontconfig builds its configuration once per process and shares it between threads; whoever asks
-// later gets the one already built.
-FontWarmup::FontWarmup() : worker_([] { FcInit(); }) {}
+FontWarmup::FontWarmup() : worker_(LoadFontConfiguration) {}
+
+void FontWarmup::Wait() {
+  if (worker_.joinable()) worker_.join();
+}
 
 }  // namespace kestrel::platform

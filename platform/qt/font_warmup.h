@@ -8,7 +8,11 @@ namespace kestrel::platform {
 
 class FontWarmup {
  public:
-  FontWarmup();  // starts the load; the destructor waits for it
+  FontWarmup();  // starts the load; make it before anything else uses fonts
+
+  // Returns once the configuration is loaded and current, so that nothing loads a second one.
+  // Call it before the first use of fonts (the destructor waits too).
+  void Wait();
 
  private:
   std::jthread worker_;
