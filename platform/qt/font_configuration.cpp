@@ -23,10 +23,10 @@ bool NamesCacheFolder(FcConfig* config) {
 bool LoadFontConfigurationWithoutTemplates() {
   FcConfig* config = FcConfigCreate();
   if (!config) return false;
+  // A missing configuration file is not reported here: FcInit, which the caller falls back to, does.
   const bool loaded = FcConfigParseAndLoad(config, nullptr, FcFalse) && NamesCacheFolder(config) &&
                       FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
   FcConfigDestroy(config);  // once current, fontconfig holds its own reference
-  // (A missing configuration file is reported by FcInit, which the caller falls back to.)
   return loaded;
 }
 
