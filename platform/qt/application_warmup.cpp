@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 
 #include "platform/control.h"
+#include "platform/linux/helper_thread.h"
 
 namespace kestrel::platform {
 
@@ -27,8 +28,8 @@ void WarmBus() { (void)QDBusConnection::sessionBus().isConnected(); }
 // The font database and the bus connections are guarded by Qt for use from any thread.
 ApplicationWarmup::ApplicationWarmup(FontWarmup& configuration) {
   configuration.Wait();
-  fonts_ = std::jthread(WarmFonts);
-  bus_ = std::jthread(WarmBus);
+  fonts_ = StartHelperThread(WarmFonts);
+  bus_ = StartHelperThread(WarmBus);
 }
 
 }  // namespace kestrel::platform
