@@ -29,7 +29,9 @@ void WarmBus() { (void)QDBusConnection::sessionBus().isConnected(); }
 ApplicationWarmup::ApplicationWarmup(FontWarmup& configuration) {
   configuration.Wait();
   fonts_ = StartHelperThread(WarmFonts);
-  bus_ = StartHelperThread(WarmBus);
+  // The bus thread mostly waits, and may start a bus daemon (with no session bus, libdbus forks to
+  // launch one), which would inherit a narrowed processor mask: it keeps the process's mask.
+  bus_ = std::jthread(WarmBus);
 }
 
 }  // namespace kestrel::platform
