@@ -62,11 +62,16 @@ UniqueFd Listen(const std::string& path) {
   return fd;
 }
 
-UniqueFd Accept(int listener) {
+UniqueFd Accept(int listener, int* error) {
   int fd;
   do fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
   while (fd < 0 && errno == EINTR);
+  if (error) *error = fd < 0 ? errno : 0;
   return UniqueFd(fd);
+}
+
+bool AcceptLacksResources(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
 
 long PeerUid(int fd) {

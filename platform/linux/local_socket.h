@@ -19,8 +19,12 @@ using Deadline = Clock::time_point;
 // path is removed first, so call it only while holding what makes path this process's own (the
 // instance lock). Empty when it cannot be had.
 UniqueFd Listen(const std::string& path);
-// The next connection waiting on listener; empty when none waits or accepting fails.
-UniqueFd Accept(int listener);
+// The next connection waiting on listener; empty when none waits or accepting fails. error, when
+// given, is set to 0, or to the errno of the failure (EAGAIN when none waits).
+UniqueFd Accept(int listener, int* error = nullptr);
+// Whether an accept that failed with error can only succeed once the process or the system has a
+// descriptor or memory free again. The connection stays queued, so the listener stays ready.
+bool AcceptLacksResources(int error);
 // The user id of the process at the other end of a connected socket, or -1 when it cannot be had.
 long PeerUid(int fd);
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/linux/local_socket.h"
@@ -65,7 +66,8 @@ bool InstanceServer::Listen(const std::string& socketPath) {
 }
 
 void InstanceServer::Accept() {
-  while (UniqueFd fd = ls::Accept(listener_.Get())) {
+  int error = 0;
+  while (UniqueFd fd = ls::Accept(listener_.Get(), &error)) {
     // The socket file is this user's only, but its folder may not be: the peer's own id decides.
     if (ls::PeerUid(fd.Get()) != static_cast<long>(geteuid())) continue;  // closed as fd goes
     auto c = std::make_shared<Connection>();
@@ -82,6 +84,18 @@ void InstanceServer::Accept() {
     });
     connections_.push_back(std::move(c));
   }
+  if (ls::AcceptLacksResources(error)) PauseAccepting();
+}
+
+// With no descriptor to take the waiting connection, the notifier would report the listener ready
+// again at once, and the event loop would do nothing else: try again a little later instead.
+void InstanceServer::PauseAccepting() {
+  constexpr int kRetryMs = 200;
+  incoming_->setEnabled(false);
+  QTimer::singleShot(kRetryMs, &owner_, [this] {
+    incoming_->setEnabled(true);
+    Accept();
+  });
 }
 
 void InstanceServer::Receive(const ConnectionPtr& c) {

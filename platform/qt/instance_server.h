@@ -30,6 +30,7 @@ class InstanceServer {
   using ConnectionPtr = std::shared_ptr<Connection>;
 
   void Accept();
+  void PauseAccepting();
   void Receive(const ConnectionPtr& c);
   void ServeLines(const ConnectionPtr& c);
   void Serve(const ConnectionPtr& c, std::string_view line);

@@ -2,10 +2,12 @@
 // copy, QtInstance in the other as the later copy.
 #include "platform/qt/qt_instance.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -209,14 +211,16 @@ struct Exchange {
   bool leaveAtOnce = false;  // the child ends as soon as it has sent the request
 };
 
-// Forks a child that connects as uid and gid (when not -1) and makes the exchange; returns its result
-// while the event loop runs.
-int ExchangeFromChild(const std::string& socketPath, const Exchange& e, long uid = -1, long gid = -1) {
+// Forks a child that connects as uid and gid (when not -1) and makes the exchange, first setting its
+// descriptor limit to descriptors when given.
+pid_t StartExchange(const std::string& socketPath, const Exchange& e, long uid = -1, long gid = -1,
+                    const rlimit* descriptors = nullptr) {
   const std::size_t want = e.reply.empty() ? 1 : e.reply.size();
   std::vector<char> received(want);
   const pid_t pid = fork();
   if (pid == 0) {
     // Only system calls from here: the child of a process with a GUI.
+    if (descriptors && setrlimit(RLIMIT_NOFILE, descriptors) != 0) _exit(CannotConnect);
     if (uid >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(gid)) != 0 ||
                      setuid(static_cast<uid_t>(uid)) != 0))
       _exit(CannotSwitchUser);
@@ -240,6 +244,11 @@ int ExchangeFromChild(const std::string& socketPath, const Exchange& e, long uid
     }
     _exit(e.reply.empty() || std::memcmp(received.data(), e.reply.data(), want) == 0 ? Answered : WrongAnswer);
   }
+  return pid;
+}
+
+// The result of a child of StartExchange, while the event loop runs.
+int ExchangeResult(pid_t pid) {
   int status = 0;
   pid_t done = 0;
   test::SpinUntil([&] { return (done = waitpid(pid, &status, WNOHANG)) != 0; }, 10000);
@@ -249,6 +258,10 @@ int ExchangeFromChild(const std::string& socketPath, const Exchange& e, long uid
     return -1;
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int ExchangeFromChild(const std::string& socketPath, const Exchange& e, long uid = -1, long gid = -1) {
+  return ExchangeResult(StartExchange(socketPath, e, uid, gid));
 }
 
 // What a child process that connects to the socket gets for "ACTIVATE Kestrel".
@@ -309,6 +322,35 @@ TEST_F(InstanceTest, PeersThatEndOrOverrunTheLineLimitAreClosedAndOthersStillAns
   EXPECT_TRUE(test::SpinUntil([&] { return OpenDescriptors() == descriptors; }, 5000))
       << OpenDescriptors() << " descriptors open, " << descriptors << " before";
   EXPECT_EQ(ExchangeFromChild(first.SocketPath(), {"ACTIVATE Kestrel\n", "FOUND\n"}), Answered);
+}
+
+// The main thread's processor time, in milliseconds.
+double MainThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+TEST_F(InstanceTest, PeerWaitingWhileNoDescriptorIsFreeIsServedOnceOneIsWithoutBusyWaiting) {
+  QtInstance first(kApp.toStdString());
+  ASSERT_FALSE(first.PrevInstance());
+  rlimit original{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
+  // The lowest free descriptor becomes the limit: the first copy can open none.
+  const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lowestFree, 0);
+  close(lowestFree);
+  rlimit full = original;
+  full.rlim_cur = static_cast<rlim_t>(lowestFree);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &full), 0);
+  const pid_t child = StartExchange(first.SocketPath(), {"ACTIVATE Nothing\n", "NOTFOUND\n"}, -1, -1, &original);
+  // The waiting connection keeps the listener ready; the event loop must not spin on it meanwhile.
+  const double cpuBefore = MainThreadCpuMs();
+  test::SpinUntil([] { return false; }, 600);
+  const double cpuUsed = MainThreadCpuMs() - cpuBefore;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &original), 0);
+  EXPECT_LT(cpuUsed, 200.0) << "ms of processor time in 600 ms while no descriptor was free";
+  EXPECT_EQ(ExchangeResult(child), Answered);
 }
 
 TEST_F(InstanceTest, RepliesTheSocketCannotTakeAtOnceAllArriveInOrder) {
