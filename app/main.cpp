@@ -8,12 +8,10 @@
 #include "platform/qt/qt_instance.h"
 #include "platform/qt/qt_settings.h"
 #include "platform/qt/qt_toolkit.h"
-#include "platform/qt/window_system_preload.h"
 #include "platform/services.h"
 #include "shell/frmMain.h"
 
 int main(int argc, char** argv) {
-  kestrel::platform::PreloadWindowSystemPlugin();
   kestrel::platform::FontWarmup fonts;
   QApplication app(argc, argv);  // the program reads no command line of its own
   QApplication::setApplicationName("Kestrel");
