@@ -96,6 +96,41 @@ class frmMain : public platform::Form {
   void File1_Click();
   void mnuRefresh_Click();
 
+  // ---- command surfaces (shell/commands.cpp) ----
+  void cmdCompress_Click();
+  void cmdExpand_Click();
+  void cmdDelete_Click();
+  void cmdProperties_Click();
+  void cmdHelp_Click();
+  void cmdWhatsThis_Click();
+  void mnuCompress_Click();
+  void mnuExpand_Click();
+  void mnuDelete_Click();
+  void mnuRename_Click();
+  void mnuProperties_Click();
+  void File1_DblClick();
+  void File1_KeyPress(int16_t& KeyAscii);
+  void File1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+
+  // ---- file operations (fileops/) ----
+  // The dispatcher: 0 Compress, 1 Expand, 4 Delete, 5 Rename, 7 Properties; other values do nothing.
+  void mPopUp2_Click(int16_t& Index);
+
+  // ---- tray commands (tray/) ----
+  void mnuHide_Click();
+  void mnuShow_Click();
+  void mnuAdd_Click();
+  void mnuRemove_Click();
+  void mPopUp_Click(int16_t& Index);
+
+  // ---- help commands (help/) ----
+  void mcontents_Click();
+  void msearch_Click();
+  void mwhatsthis_Click();
+
+  // ---- the About window (shell/) ----
+  void mabout_Click();
+
   // ---- step slots of start-up and shut-down, filled by the tray and help subsystems ----
   void StartupTrayStep();
   void FirstRunStep();
