@@ -1,28 +1,64 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Kestrel need.
-# Does nothing when everything is already there; uses sudo when not run as root.
+# Installs the Debian packages of scripts/packages.txt that are missing.
+# Usage: install-deps.sh [run|test] [--dry-run]
+#   run   what building and running need (the default)
+#   test  that and what the tests, benchmarks and fuzz build need
+#   --dry-run  only prints the missing packages, one a line, and installs nothing
+# Does nothing when everything is already there; uses sudo when not run as root. apt's output goes
+# to a log file; on failure the end of the log is shown. KESTREL_PACKAGES names another list file.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+list_file=${KESTREL_PACKAGES:-$here/packages.txt}
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  libqt6sql6-sqlite libgl-dev libfontconfig-dev
-  libgtest-dev libgmock-dev
-  clang libclang-rt-14-dev
-  xvfb xauth x11-utils xdotool openbox
-  7zip mscompress libmspack-dev
-  wmctrl imagemagick
-  hyperfine
-)
+mode=run dry_run=false
+for arg in "$@"; do
+  case $arg in
+    run|test) mode=$arg ;;
+    --dry-run) dry_run=true ;;
+    *) echo "install-deps.sh: unknown argument '$arg' (usage: install-deps.sh [run|test] [--dry-run])" >&2
+       exit 2 ;;
+  esac
+done
+
+# The packages of the chosen lists: "run" always, "test" too in test mode.
+wanted=()
+while read -r list package _; do
+  case $list in
+    ''|'#'*) continue ;;
+    run) ;;
+    test) [ "$mode" = test ] || continue ;;
+    *) echo "install-deps.sh: $list_file: unknown list '$list' for '$package'" >&2; exit 2 ;;
+  esac
+  wanted+=("$package")
+done <"$list_file"
 
 missing=()
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+if $dry_run; then
+  [ ${#missing[@]} -eq 0 ] || printf '%s\n' "${missing[@]}"
+  exit 0
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}" >&2
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps.sh: these packages are missing and sudo is not there to install them;" \
+         "as root: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
+log=$(mktemp /tmp/kestrel-install-deps-XXXXXX.log)
+echo "Installing ${#missing[@]} packages (${missing[*]}); apt's output is in $log" >&2
+apt() {
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" >>"$log" 2>&1 && return 0
+  echo "install-deps.sh: apt-get $1 failed; the end of $log:" >&2
+  tail -n 30 "$log" >&2
+  exit 1
+}
+apt update -q
+apt install -y -q --no-install-recommends "${missing[@]}"
+echo "Installed; apt's output is in $log" >&2

@@ -3,5 +3,5 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTREL_BUILD_DIR:-$here/build}
-"$here/scripts/build.sh"
+"$here/scripts/build.sh" run
 exec "$build/bin/kestrel" "$@"

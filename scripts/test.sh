@@ -3,6 +3,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${KESTREL_BUILD_DIR:-$here/build}
-"$here/scripts/build.sh"
+"$here/scripts/build.sh" test
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" "$@"

@@ -85,7 +85,9 @@ TEST_F(MainWindowOffscreen, WindowFontIsBoldWhileTheListsStatusLineAndMenusAreNo
   EXPECT_EQ(bar->font().family(), window->font().family());
   EXPECT_EQ(bar->font().pointSizeF(), window->font().pointSizeF());
   for (QAction* a : bar->actions())
-    if (a->menu()) EXPECT_FALSE(a->menu()->font().bold()) << a->text().toStdString();
+    if (a->menu()) {
+      EXPECT_FALSE(a->menu()->font().bold()) << a->text().toStdString();
+    }
 }
 
 TEST_F(MainWindowOffscreen, ListsShowTheFolderAndFollowTheUser) {

@@ -21,7 +21,9 @@ TEST(IconsTest, EveryPictureIsAWholeGridInThePalette) {
       ASSERT_NE(row, nullptr);
       ASSERT_EQ(std::string(row).size(), static_cast<std::size_t>(kIconSide));
       for (const char* c = row; *c; ++c)
-        if (*c != '.') EXPECT_NE(InkColour(*c) >> 24, 0u) << "no colour for '" << *c << "'";
+        if (*c != '.') {
+          EXPECT_NE(InkColour(*c) >> 24, 0u) << "no colour for '" << *c << "'";
+        }
     }
   }
 }
