@@ -22,9 +22,15 @@ done
 
 # The packages of the chosen lists: "run" always, "test" too in test mode.
 wanted=()
-while read -r list package _; do
+while read -r list package reason; do
   case $list in
     ''|'#'*) continue ;;
+  esac
+  if [ -z "$reason" ]; then
+    echo "install-deps.sh: $list_file: '$list ${package:-}' needs its package and the reason for it" >&2
+    exit 2
+  fi
+  case $list in
     run) ;;
     test) [ "$mode" = test ] || continue ;;
     *) echo "install-deps.sh: $list_file: unknown list '$list' for '$package'" >&2; exit 2 ;;

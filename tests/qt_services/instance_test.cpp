@@ -27,6 +27,7 @@
 #include "platform/qt/instance_protocol.h"
 #include "tests/qt_services/peer_process.h"
 #include "tests/qt_services/scoped_env.h"
+#include "tests/support/privileges.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestrel::platform {
@@ -270,6 +271,7 @@ int ConnectFromChild(const std::string& socketPath, long uid, long gid) {
 }
 
 TEST_F(InstanceTest, PeersOfAnotherUserAreDropped) {
+  if (std::string why = test::CannotRunAsNobody(); !why.empty()) GTEST_SKIP() << why;
   QtInstance first(kApp.toStdString());
   ASSERT_FALSE(first.PrevInstance());
   EnterCounter window("Kestrel");

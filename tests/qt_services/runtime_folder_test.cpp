@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "tests/qt_services/scoped_env.h"
+#include "tests/support/privileges.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestrel::platform {
@@ -67,13 +68,6 @@ TEST_F(RuntimeFolder, UnusableXdgRuntimeDirFallsBackToAPrivateTmpFolder) {
          chmod(p.c_str(), 0777);
          return p;
        }},
-      {"of another user",
-       [](const test::TempDir& r) {
-         std::string p = r.MakeFolder("theirs");
-         chmod(p.c_str(), 0700);
-         EXPECT_EQ(chown(p.c_str(), NobodyUid(), static_cast<gid_t>(-1)), 0);
-         return p;
-       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -86,6 +80,16 @@ TEST_F(RuntimeFolder, UnusableXdgRuntimeDirFallsBackToAPrivateTmpFolder) {
     EXPECT_EQ(ModeOf(Fallback()) & 07777, 0700u);
     fs::remove_all(Fallback());
   }
+}
+
+TEST_F(RuntimeFolder, XdgRuntimeDirOfAnotherUserFallsBackToAPrivateTmpFolder) {
+  if (std::string why = test::CannotGiveFilesToNobody(root.path()); !why.empty()) GTEST_SKIP() << why;
+  std::string theirs = root.MakeFolder("theirs");
+  chmod(theirs.c_str(), 0700);
+  ASSERT_EQ(chown(theirs.c_str(), NobodyUid(), static_cast<gid_t>(-1)), 0);
+  env.Set(theirs);
+  EXPECT_EQ(InstanceRuntimeFolder(App()), Fallback());
+  EXPECT_EQ(ModeOf(Fallback()) & 07777, 0700u);
 }
 
 TEST_F(RuntimeFolder, ExistingFallbackOthersCouldUseIsRefused) {
@@ -103,11 +107,6 @@ TEST_F(RuntimeFolder, ExistingFallbackOthersCouldUseIsRefused) {
        }},
       {"a link to a private folder", [&](const std::string& p) { fs::create_directory_symlink(target, p); }},
       {"a file", [](const std::string& p) { std::ofstream(p) << "x"; }},
-      {"of another user",
-       [](const std::string& p) {
-         mkdir(p.c_str(), 0700);
-         EXPECT_EQ(chown(p.c_str(), NobodyUid(), static_cast<gid_t>(-1)), 0);
-       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -117,6 +116,14 @@ TEST_F(RuntimeFolder, ExistingFallbackOthersCouldUseIsRefused) {
   }
   // The same place, made afresh, is fine.
   EXPECT_EQ(InstanceRuntimeFolder(App()), Fallback());
+}
+
+TEST_F(RuntimeFolder, ExistingFallbackOfAnotherUserIsRefused) {
+  if (std::string why = test::CannotGiveFilesToNobody(root.path()); !why.empty()) GTEST_SKIP() << why;
+  env.Unset();
+  ASSERT_EQ(mkdir(Fallback().c_str(), 0700), 0);
+  ASSERT_EQ(chown(Fallback().c_str(), NobodyUid(), static_cast<gid_t>(-1)), 0);
+  EXPECT_EQ(InstanceRuntimeFolder(App()), "");
 }
 
 }  // namespace

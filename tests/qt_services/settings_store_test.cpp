@@ -101,21 +101,35 @@ TEST_F(SettingsStoreTest, StoreThatCannotBeWrittenRaisesPermissionDenied) {
   }
 }
 
+// Runs command (and its arguments) in a mount namespace of its own where folder is bound read-only.
+// Returns the exit status, or -1 when it did not end within 30 seconds.
+int RunWithFolderReadOnly(const std::string& folder, const QStringList& command) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.start("unshare", QStringList{"-m", "sh", "-c",
+                                       "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
+                                       "shift && exec \"$@\"",
+                                       "sh", QString::fromStdString(folder)} +
+                               command);
+  if (!process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished(5000);
+    return -1;
+  }
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 TEST_F(SettingsStoreTest, ReadOnlyConfigurationFolderRaisesPermissionDeniedAndKeepsTheFile) {
   store.SaveSetting("Kestrel", "Settings", "MainLeft", "1000");
   const std::string before = test::ReadWholeFile(IniFile());
+  // Up front: a mount namespace with a read-only bind mount needs root (or a user namespace).
+  if (RunWithFolderReadOnly(config_, {"true"}) != 0)
+    GTEST_SKIP() << "no read-only bind mount can be made here (unshare -m and mount need root)";
   // The peer saves inside its own mount namespace, where the folder is bound read-only.
   const std::string log = root / "peer.log";
-  QProcess peer;
-  peer.setProcessChannelMode(QProcess::ForwardedChannels);
-  peer.start("unshare", {"-m", "sh", "-c",
-                         "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 99; shift; exec \"$@\"",
-                         "sh", QString::fromStdString(config_), KESTREL_PEER_PROGRAM, QString::fromStdString(log),
-                         "save", "Settings", "MainLeft", "2000"});
-  ASSERT_TRUE(peer.waitForFinished(30000));
-  if (peer.exitCode() == 99 || (peer.exitCode() != 1 && test::ReadWholeFile(log).empty()))
-    GTEST_SKIP() << "no read-only bind mount can be made here";
-  EXPECT_EQ(peer.exitCode(), 1);
+  EXPECT_EQ(RunWithFolderReadOnly(config_, {KESTREL_PEER_PROGRAM, QString::fromStdString(log), "save", "Settings",
+                                            "MainLeft", "2000"}),
+            1);
   EXPECT_EQ(test::ReadWholeFile(log), "ERROR 70\n");
   EXPECT_EQ(test::ReadWholeFile(IniFile()), before);
 }
