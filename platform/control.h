@@ -73,7 +73,9 @@ class Control {
 
   // What the user does. Each runs the control's own behaviour and raises its events in the order a
   // user's action raises them. A failure that no handler dealt with is reported in a box.
-  // Returns false when a handler swallowed the key.
+  // A key press: the form's KeyPress first when it previews keys, then this control's; an Enter or
+  // Esc that they let through presses the form's default or cancel button. Returns false when a
+  // handler swallowed the key or a button took it.
   virtual bool UserKeyPress(int16_t key);
   virtual void UserMouseDown(int16_t button, int16_t shift, float x, float y);
   void UserMouseMove(int16_t button, int16_t shift, float x, float y);

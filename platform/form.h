@@ -74,6 +74,11 @@ class Form {
   Event<> Click;
   Event<int16_t&> KeyPress;
 
+  // Enter (13) presses the form's default button, Esc (27) its cancel button: the first such button
+  // that is visible and enabled, as are its containers. Returns whether a button was pressed. A
+  // control's UserKeyPress does this with an Enter or Esc that its handlers let through.
+  bool PressDefaultOrCancel(int16_t key);
+
   // From the view.
   void UserClose();  // the close box or the system menu: unloads the form
   void UserMoved(float left, float top, float width, float height);

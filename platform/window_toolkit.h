@@ -10,14 +10,29 @@ class Menu;
 
 // Message box styles and answers, as numbers.
 namespace mb {
+// Buttons: style & 7.
 constexpr int OkOnly = 0;
+constexpr int OkCancel = 1;
+constexpr int AbortRetryIgnore = 2;
+constexpr int YesNoCancel = 3;
+constexpr int YesNo = 4;
 constexpr int RetryCancel = 5;
+// Icons: style & 0x70.
 constexpr int IconError = 16;
+constexpr int IconQuestion = 32;
 constexpr int IconExclamation = 48;
 constexpr int IconInformation = 64;
+// The default button: the first unless one of these is added.
+constexpr int DefaultButton2 = 256;
+constexpr int DefaultButton3 = 512;
+// Answers.
 constexpr int OK = 1;
 constexpr int Cancel = 2;
+constexpr int Abort = 3;
 constexpr int Retry = 4;
+constexpr int Ignore = 5;
+constexpr int Yes = 6;
+constexpr int No = 7;
 }  // namespace mb
 
 // Mouse pointers.
@@ -31,8 +46,8 @@ class Toolkit {
  public:
   virtual ~Toolkit() = default;
 
-  // An application-modal message box; returns the answer (mb::OK, mb::Cancel, mb::Retry ...).
-  // Closing a box that has a Cancel button answers mb::Cancel.
+  // An application-modal message box with the buttons, default and cancel button of
+  // message_box_roles.h; returns the answer (mb::OK, mb::Cancel, mb::Retry ...).
   virtual int MsgBox(const std::string& prompt, int style, const std::string& title) = 0;
   virtual void Beep() = 0;
   virtual void SetMousePointer(int pointer) = 0;

@@ -98,6 +98,7 @@ bool Control::UserKeyPress(int16_t key) {
     KeyPress(key);
     passed = key != 0;
   });
+  if (passed && form_.PressDefaultOrCancel(key)) passed = false;
   return passed;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/controls.h"
 #include "platform/menu.h"
 #include "platform/model/report_error.h"
 #include "platform/run_time_error.h"
@@ -60,6 +61,27 @@ void Form::Show(int modal) {
 void Form::Hide() {
   visible_ = false;
   Svc().toolkit->HideForm(*this);
+}
+
+namespace {
+bool Usable(const Control& c) {
+  for (const Control* at = &c; at; at = at->Container())
+    if (!at->Visible() || !at->Enabled()) return false;
+  return true;
+}
+}  // namespace
+
+bool Form::PressDefaultOrCancel(int16_t key) {
+  if (key != 13 && key != 27) return false;
+  for (Control* c : controls_) {
+    if (c->Kind() != ControlKind::CommandButton) continue;
+    auto& button = static_cast<CommandButton&>(*c);
+    if ((key == 13 ? button.Default() : button.Cancel()) && Usable(button)) {
+      button.UserClick();
+      return true;
+    }
+  }
+  return false;
 }
 
 void Form::UserClose() { Guarded([this] { platform::Unload(*this); }); }

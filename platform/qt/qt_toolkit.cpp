@@ -8,6 +8,7 @@
 
 #include "platform/form.h"
 #include "platform/menu.h"
+#include "platform/message_box_roles.h"
 #include "platform/qt/views/form_view.h"
 #include "platform/qt/views/menu_views.h"
 #include "platform/qt/views/message_box.h"
@@ -50,8 +51,8 @@ QWidget* QtToolkit::MainWindow() const { return mainForm_ ? ViewOf(*mainForm_) :
 
 int QtToolkit::MsgBox(const std::string& prompt, int style, const std::string& title) {
   if (ending_) {
-    const qtview::BoxLook look = qtview::LookOf(style);
-    return qtview::AnswerOf(look.escapeButton != QMessageBox::NoButton ? look.escapeButton : look.defaultButton);
+    const BoxRoles roles = RolesOf(style);
+    return roles.cancelAnswer != 0 ? roles.cancelAnswer : roles.defaultAnswer;
   }
   QWidget* parent = QApplication::activeWindow();
   if (!parent) {

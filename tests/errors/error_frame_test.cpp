@@ -22,6 +22,7 @@ class ErrorFrameTest : public ::testing::Test {
 };
 
 TEST_F(ErrorFrameTest, FailingStepIsLoggedBeepedAndAskedWithTheSixLineBox) {
+  env.user.Answer(platform::mb::Cancel);
   ErrorFrame frame("frmMaincmdWhatsThis_Click");
   frame.step([] { throw RunTimeError(53); });
 
@@ -36,6 +37,7 @@ TEST_F(ErrorFrameTest, FailingStepIsLoggedBeepedAndAskedWithTheSixLineBox) {
 }
 
 TEST_F(ErrorFrameTest, ErrorFiftyTwoReadsNoDiskInDriveButKeepsItsNumber) {
+  env.user.Answer(platform::mb::Cancel);
   ErrorFrame frame("frmMainmnuRefresh_Click");
   frame.step([] { throw RunTimeError(52); });
   EXPECT_EQ(env.ErrorLog(), Today() + " frmMainmnuRefresh_Click - No Disk in Drive (52)\r\n");
@@ -44,6 +46,7 @@ TEST_F(ErrorFrameTest, ErrorFiftyTwoReadsNoDiskInDriveButKeepsItsNumber) {
 }
 
 TEST_F(ErrorFrameTest, NegativeNumbersKeepTheirSign) {
+  env.user.Answer(platform::mb::Cancel);
   ErrorFrame frame("frmMainForm_Unload");
   frame.step([] { throw RunTimeError(-2147467259, "Unspecified error"); });
   EXPECT_EQ(env.ErrorLog(), Today() + " frmMainForm_Unload - Unspecified error (-2147467259)\r\n");
@@ -72,21 +75,25 @@ TEST_F(ErrorFrameTest, RetryRunsTheFailingStepAgainAsOftenAsChosen) {
 }
 
 TEST_F(ErrorFrameTest, CancelOrAClosedBoxGoesOnWithTheNextStep) {
-  for (int answer : {platform::mb::Cancel, 0 /* the box was closed */}) {
+  for (bool closed : {false, true}) {
     std::vector<std::string> ran;
-    env.user.Answer(answer);
+    if (closed)
+      env.user.CloseNextBox();
+    else
+      env.user.Answer(platform::mb::Cancel);
     ErrorFrame frame("frmMainForm_Unload");
     frame.step([&] {
       ran.push_back("failing");
       throw RunTimeError(70);
     });
     frame.step([&] { ran.push_back("next"); });
-    EXPECT_EQ(ran, (std::vector<std::string>{"failing", "next"})) << "answer " << answer;
+    EXPECT_EQ(ran, (std::vector<std::string>{"failing", "next"})) << (closed ? "closed" : "Cancel");
   }
 }
 
 TEST_F(ErrorFrameTest, FailedTestTakesItsThenBranchWhenNotRetried) {
   ErrorFrame frame("frmMainmPopUp2_Click");
+  env.user.Answer(platform::mb::Cancel);
   EXPECT_TRUE(frame.test([]() -> bool { throw RunTimeError(5); }));
   EXPECT_FALSE(frame.test([] { return false; }));
   env.user.Answer(platform::mb::Retry);
@@ -108,6 +115,7 @@ TEST_F(ErrorFrameTest, LogOnlyGrowsAndIsCreatedWhenMissing) {
 
 TEST_F(ErrorFrameTest, LogThatCannotBeWrittenCostsTheLineNeverTheBox) {
   std::filesystem::create_directory(env.programFolder + "/error.log");  // a folder where the log should be
+  env.user.Answer(platform::mb::Cancel);
   ErrorFrame frame("frmMainFile1_Click");
   frame.step([] { throw RunTimeError(57); });
   EXPECT_EQ(env.user.boxes.size(), 1u);

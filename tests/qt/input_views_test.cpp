@@ -91,7 +91,7 @@ TEST_F(InputViewsTest, ClickOnALabelIsTheLabelsNotItsContainers) {
   for (const std::string& e : form->log) EXPECT_EQ(e.rfind("fLists.", 0), std::string::npos) << e;
 }
 
-TEST_F(InputViewsTest, EnterPressesTheDefaultButtonAfterTheKeyPress) {
+TEST_F(InputViewsTest, EnterAndEscPressTheDefaultAndCancelButtonsAfterTheKeyPress) {
   ShowForm();
   auto* edit = WidgetAs<QLineEdit>(form->name);
   QTest::keyClick(edit, Qt::Key_Return);
@@ -102,6 +102,17 @@ TEST_F(InputViewsTest, EnterPressesTheDefaultButtonAfterTheKeyPress) {
   const size_t before = form->log.size();
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(form->log.size(), before + 1);
+
+  // Esc presses the cancel button, also from a control without a key handler of its own.
+  form->compress.SetCancel(true);
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_EQ(form->log.back(), "cmdCompress.Click");
+  form->log.clear();
+  QTest::keyClick(WidgetOf(form->drive), Qt::Key_Escape);
+  EXPECT_EQ(form->log, (std::vector<std::string>{"cmdCompress.Click"}));
+  form->compress.SetEnabled(false);
+  QTest::keyClick(edit, Qt::Key_Escape);
+  EXPECT_EQ(form->log.back(), "txtName.KeyPress(27)");
 }
 
 TEST_F(InputViewsTest, ButtonClickAndFocusGoToTheModel) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/message_box_roles.h"
 #include "platform/qt/views/message_box.h"
 #include "tests/qt/toolkit_fixture.h"
 
@@ -90,6 +91,14 @@ TEST_F(MessageBoxTest, StyleNumbersGiveTheirLook) {
     EXPECT_EQ(look.icon, c.icon);
     EXPECT_EQ(look.defaultButton, c.def);
     EXPECT_EQ(look.escapeButton, c.esc);
+  }
+}
+
+TEST_F(MessageBoxTest, EnterAnswersTheDefaultOfTheRolesTableTheScriptedUserTakes) {
+  for (int style : {0, 1, 2, 3, 4, 5, 5 + 16, 1 + 256, 2 + 512, 4 + 256}) {
+    SCOPED_TRACE("style " + std::to_string(style));
+    WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    EXPECT_EQ(toolkit.MsgBox("Go on?", style, "Kestrel"), platform::RolesOf(style).defaultAnswer);
   }
 }
 

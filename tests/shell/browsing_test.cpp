@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/services.h"
+#include "platform/window_toolkit.h"
 #include "shell/frmMain.h"
 #include "tests/support/fault_doubles.h"
 #include "tests/support/program_services.h"
@@ -115,6 +116,7 @@ TEST_F(Browsing, RefreshAfterTheFolderVanishedAsksRetryOrCancel) {
   frmMain form;
   std::filesystem::current_path(env.root.path());
   std::filesystem::remove_all(env.workFolder);
+  env.user.Answer(platform::mb::Cancel);
   env.user.Choose(form.mnuRefresh);
   ASSERT_EQ(env.user.boxes.size(), 1u);
   EXPECT_EQ(env.user.boxes[0].title, "System Error!");

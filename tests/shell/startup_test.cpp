@@ -112,6 +112,7 @@ TEST(Shutdown, StoreThatCannotBeWrittenAsksForEachKeyAndStillCloses) {
   env.root.MakeFile("config/Kestrel", "not a folder");
   frmMain form;
   form.Show();
+  for (int key = 0; key < 4; ++key) env.user.Answer(platform::mb::Cancel);
   env.user.CloseWindow(form);
   EXPECT_FALSE(form.IsLoaded());
   ASSERT_EQ(env.user.boxes.size(), 4u);  // one Retry/Cancel box per key, each answered Cancel

@@ -1,6 +1,10 @@
 #include "tests/support/scripted_user.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
+
+#include "platform/message_box_roles.h"
 
 namespace kestrel::test {
 
@@ -9,11 +13,6 @@ using namespace kestrel::platform;
 namespace {
 // A program that keeps asking is caught instead of looping for ever.
 constexpr size_t kMaxBoxes = 200;
-
-bool HasCancel(int style) {
-  int buttons = style & 7;
-  return buttons == 1 || buttons == 3 || buttons == 5;
-}
 }  // namespace
 
 void ScriptedUser::PickDrive(DriveListBox& list, const std::string& root) {
@@ -56,6 +55,11 @@ void ScriptedUser::DoubleClickFile(FileListBox& list, const std::string& name) {
 
 bool ScriptedUser::PressKey(Control& control, int16_t key) { return control.UserKeyPress(key); }
 
+bool ScriptedUser::PressKey(Form& form, int16_t key) {
+  if (Control* focused = form.ActiveControl()) return focused->UserKeyPress(key);
+  return !form.PressDefaultOrCancel(key);
+}
+
 void ScriptedUser::RightClick(Control& control) {
   control.UserMouseDown(2, 0, control.Width() / 2, control.Height() / 2);
   control.UserMouseUp(2, 0, control.Width() / 2, control.Height() / 2);
@@ -75,12 +79,23 @@ int ScriptedUser::MsgBox(const std::string& prompt, int style, const std::string
   boxes.push_back(Box{prompt, style, title});
   events.push_back("box:" + title);
   if (boxes.size() > kMaxBoxes) throw std::runtime_error("the program keeps showing boxes: " + prompt);
-  if (!answers_.empty()) {
-    int a = answers_.front();
-    answers_.pop_front();
-    return a;
+  const BoxRoles roles = RolesOf(style);
+  if (answers_.empty()) return roles.defaultAnswer;
+  const int answer = answers_.front();
+  answers_.pop_front();
+  if (answer == kCloseBox) {
+    if (roles.cancelAnswer == 0) {
+      ADD_FAILURE() << "the box of style " << style << " cannot be closed without a button: \"" << prompt << "\"";
+      return roles.defaultAnswer;
+    }
+    return roles.cancelAnswer;
   }
-  return HasCancel(style) ? mb::Cancel : mb::OK;
+  if (!Offers(roles, answer)) {
+    ADD_FAILURE() << "the answer " << answer << " is no button of the box of style " << style << ": \"" << prompt
+                  << "\"";
+    return roles.defaultAnswer;
+  }
+  return answer;
 }
 
 void ScriptedUser::Beep() {

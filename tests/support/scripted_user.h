@@ -32,8 +32,12 @@ class ScriptedUser : public platform::Toolkit {
   std::vector<std::string> events;  // "box:<title>", "beep", "pointer:<n>", "show:<form>", "popup:<menu>" ...
   bool ended = false;
 
-  // The answer to the next box; boxes without a queued answer get OK, or Cancel when they have one.
+  // The answer to the next box. A box without a queued answer takes its default button, as Enter
+  // would (message_box_roles.h); an answer that is not one of the box's buttons fails the test.
   void Answer(int answer) { answers_.push_back(answer); }
+  // Leaves the next box by Esc or its close box: it answers its cancel button; a box that has no
+  // way out but its buttons fails the test.
+  void CloseNextBox() { answers_.push_back(kCloseBox); }
   // Runs action while the named form is shown modally; the action must close the form.
   void WhileShown(const std::string& formName, std::function<void(platform::Form&)> action) {
     whileShown_[formName] = std::move(action);
@@ -47,8 +51,11 @@ class ScriptedUser : public platform::Toolkit {
   void DoubleClickFolder(platform::DirListBox& list, int16_t index);
   void SelectFile(platform::FileListBox& list, const std::string& name);
   void DoubleClickFile(platform::FileListBox& list, const std::string& name);
-  // A character key in the control; returns whether the control saw it (not swallowed).
+  // A character key in the control; returns whether it went through (neither swallowed by a
+  // handler nor taken by the form's default or cancel button, which Enter and Esc press).
   bool PressKey(platform::Control& control, int16_t key);
+  // A key in the form: in its focused control, or with none the form's own keys (Enter, Esc).
+  bool PressKey(platform::Form& form, int16_t key);
   void RightClick(platform::Control& control);
   void Click(platform::Control& control);
   void Choose(platform::Menu& item);
@@ -67,6 +74,7 @@ class ScriptedUser : public platform::Toolkit {
   bool Ending() const override { return ended; }
 
  private:
+  static constexpr int kCloseBox = -1;
   std::deque<int> answers_;
   std::map<std::string, std::function<void(platform::Form&)>> whileShown_;
   std::deque<std::function<void(platform::Menu&)>> popups_;

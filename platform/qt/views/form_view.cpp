@@ -11,6 +11,7 @@
 
 #include "platform/browse_lists.h"
 #include "platform/controls.h"
+#include "platform/qt/views/control_view.h"
 #include "platform/qt/views/dir_list_view.h"
 #include "platform/qt/views/drive_list_view.h"
 #include "platform/qt/views/file_list_view.h"
@@ -265,23 +266,11 @@ void FormView::changeEvent(QEvent* e) {
   form_.UserStateChanged(s & Qt::WindowMinimized ? 1 : s & Qt::WindowMaximized ? 2 : 0);
 }
 
-bool FormView::PressButton(bool cancel) {
-  for (ControlView* v : views_) {
-    auto* b = qobject_cast<ButtonView*>(v);
-    if (!b || (cancel ? !b->Button().Cancel() : !b->Button().Default())) continue;
-    QAbstractButton* w = b->ButtonWidget();
-    if (!w->isVisibleTo(this) || !w->isEnabled()) continue;
-    w->click();
-    return true;
-  }
-  return false;
-}
-
 void FormView::keyPressEvent(QKeyEvent* e) {
+  // Enter or Esc that no control took (the form's own keys) presses the default or cancel button.
   if (!detached_ && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    const int k = e->key();
-    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && PressButton(false)) return;
-    if (k == Qt::Key_Escape && PressButton(true)) return;
+    const int16_t code = KeyCharCode(*e);
+    if ((code == 13 || code == 27) && form_.PressDefaultOrCancel(code)) return;
   }
   QWidget::keyPressEvent(e);
 }

@@ -79,8 +79,6 @@ class FormView : public QWidget {
   ControlView* Materialize(Control& c);
   void ApplyForm(Aspect a);
   void ReportFrame();
-  // Presses the form's visible, enabled default (Enter) or cancel (Esc) button; false when none.
-  bool PressButton(bool cancel);
   // Moves the frame to where the form asked once the window manager's frame is known.
   void CorrectFramePosition();
 

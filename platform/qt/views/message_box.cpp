@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <iterator>
+
+#include "platform/message_box_roles.h"
 #include "platform/qt/views/view_units.h"
 
 namespace kestrel::platform::qtview {
@@ -36,16 +39,20 @@ class ButtonsOnlyBox : public QMessageBox {
 
 }  // namespace
 
+namespace {
+constexpr SB kButtonOfAnswer[] = {SB::NoButton, SB::Ok, SB::Cancel, SB::Abort, SB::Retry, SB::Ignore, SB::Yes, SB::No};
+
+SB ButtonOf(int answer) {
+  return answer > 0 && answer < static_cast<int>(std::size(kButtonOfAnswer)) ? kButtonOfAnswer[answer] : SB::NoButton;
+}
+}  // namespace
+
 BoxLook LookOf(int style) {
+  const BoxRoles roles = RolesOf(style);
   BoxLook look;
-  switch (style & 7) {
-    case 1: look.buttons = {SB::Ok, SB::Cancel}; look.escapeButton = SB::Cancel; break;
-    case 2: look.buttons = {SB::Abort, SB::Retry, SB::Ignore}; break;
-    case 3: look.buttons = {SB::Yes, SB::No, SB::Cancel}; look.escapeButton = SB::Cancel; break;
-    case 4: look.buttons = {SB::Yes, SB::No}; break;
-    case 5: look.buttons = {SB::Retry, SB::Cancel}; look.escapeButton = SB::Cancel; break;
-    default: look.buttons = {SB::Ok}; look.escapeButton = SB::Ok; break;
-  }
+  for (int answer : roles.buttons) look.buttons.push_back(ButtonOf(answer));
+  look.defaultButton = ButtonOf(roles.defaultAnswer);
+  look.escapeButton = ButtonOf(roles.cancelAnswer);
   switch (style & 0x70) {
     case 16: look.icon = QMessageBox::Critical; break;
     case 32: look.icon = QMessageBox::Question; break;
@@ -53,23 +60,13 @@ BoxLook LookOf(int style) {
     case 64: look.icon = QMessageBox::Information; break;
     default: break;
   }
-  size_t d = (style & 0x300) == 256 ? 1 : (style & 0x300) == 512 ? 2 : 0;
-  if (d >= look.buttons.size()) d = 0;
-  look.defaultButton = look.buttons[d];
   return look;
 }
 
 int AnswerOf(QMessageBox::StandardButton button) {
-  switch (button) {
-    case SB::Ok: return 1;
-    case SB::Cancel: return 2;
-    case SB::Abort: return 3;
-    case SB::Retry: return 4;
-    case SB::Ignore: return 5;
-    case SB::Yes: return 6;
-    case SB::No: return 7;
-    default: return 0;
-  }
+  for (int answer = 1; answer < static_cast<int>(std::size(kButtonOfAnswer)); ++answer)
+    if (kButtonOfAnswer[answer] == button) return answer;
+  return 0;
 }
 
 QString PromptText(const std::string& prompt) {

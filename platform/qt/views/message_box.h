@@ -6,9 +6,8 @@
 
 namespace kestrel::platform::qtview {
 
-// A box's buttons, icon and keys as a style number asks for them: buttons = style & 7 (0 OK,
-// 1 OK/Cancel, 2 Abort/Retry/Ignore, 3 Yes/No/Cancel, 4 Yes/No, 5 Retry/Cancel), icon 16 critical,
-// 32 question, 48 warning, 64 information; 256 makes the second button the default, 512 the third.
+// A box's buttons, default and Esc button as message_box_roles.h gives them for a style, and its
+// icon: 16 critical, 32 question, 48 warning, 64 information.
 struct BoxLook {
   std::vector<QMessageBox::StandardButton> buttons;  // in their logical order
   QMessageBox::Icon icon = QMessageBox::NoIcon;
