@@ -8,6 +8,7 @@
 #include "platform/qt/qt_instance.h"
 #include "platform/qt/qt_settings.h"
 #include "platform/qt/qt_toolkit.h"
+#include "platform/qt/qt_tray.h"
 #include "platform/services.h"
 #include "shell/frmMain.h"
 
@@ -23,12 +24,14 @@ int main(int argc, char** argv) {
   QtSettingsStore settings;
   QtInstance instance;
   QtToolkit toolkit;
+  QtTrayArea tray;
   Services& services = Svc();
   services.files = &files;
   services.drives = &drives;
   services.settings = &settings;
   services.instance = &instance;
   services.toolkit = &toolkit;
+  services.tray = &tray;
 
   kestrel::frmMain mainWindow;
   mainWindow.Show();

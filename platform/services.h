@@ -9,6 +9,7 @@ class SettingsStore;
 class Files;
 class Drives;
 class Instance;
+class TrayArea;
 
 // What the program knows of itself.
 struct AppInfo {
@@ -25,6 +26,7 @@ struct Services {
   Files* files = nullptr;
   Drives* drives = nullptr;
   Instance* instance = nullptr;
+  TrayArea* tray = nullptr;
   AppInfo app;
 };
 

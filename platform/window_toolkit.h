@@ -1,6 +1,7 @@
 #pragma once
 // The window toolkit's services: message box, beep, mouse pointer, hosting forms and pop-up menus.
 // The Qt backend draws; under test the scripted user answers.
+#include <functional>
 #include <string>
 
 namespace kestrel::platform {
@@ -62,6 +63,11 @@ class Toolkit {
   // Opens menu's items as a pop-up menu at the mouse pointer; returns when it has closed, after the
   // Click of a chosen item has run.
   virtual void PopupMenu(Form& form, Menu& menu) = 0;
+
+  // Runs task later on the user-interface thread, after the events already waiting (posted messages).
+  virtual void Post(std::function<void()> task) = 0;
+  // Brings the form's window to the front and gives it the keyboard.
+  virtual void BringToFront(Form& form) = 0;
 
   // Ends the program at once: nothing more is shown and the event loop is left.
   virtual void EndProgram() = 0;

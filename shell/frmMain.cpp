@@ -72,6 +72,15 @@ void frmMain::WireEvents() {
   Dir1.KeyPress = [this](int16_t& key) { Dir1_KeyPress(key); };
   File1.Click = [this] { File1_Click(); };
   mnuRefresh.Click = [this] { mnuRefresh_Click(); };
+  mnuHide.Click = [this] { mnuHide_Click(); };
+  mnuShow.Click = [this] { mnuShow_Click(); };
+  mnuRemove.Click = [this] { mnuRemove_Click(); };
+  mnuAdd.Click = [this] { mnuAdd_Click(); };
+  for (Menu* item : {&mPopUp_0, &mPopUp_1})
+    item->Click = [this, item] {
+      int16_t index = item->Index();
+      mPopUp_Click(index);
+    };
 }
 
 }  // namespace kestrel

@@ -122,6 +122,15 @@ class frmMain : public platform::Form {
   void mnuAdd_Click();
   void mnuRemove_Click();
   void mPopUp_Click(int16_t& Index);
+  // The tray icon and the window hook (tray/tray_icon.cpp). ShellTrayAdd always returns 0.
+  int32_t ShellTrayAdd();
+  void ShellTrayRemove();
+  void SubClass(int32_t hWnd);
+  void UnSubClass();
+  // Every message of the main window while the hook is installed; acts on the tray callback only.
+  void ProcMsg(int32_t hWnd, int32_t uMsg, int32_t wParam, int32_t lParam);
+  // The desktop's tray came or went: Hide is offered only while the icon can bring the window back.
+  void TrayAvailabilityChanged(bool available);
 
   // ---- help commands (help/) ----
   void mcontents_Click();

@@ -1,10 +1,9 @@
-// The start-up and shut-down steps that the tray and help subsystems fill in. Empty until they do.
+// The first-run step of start-up, filled in by the help subsystem. Empty until it is.
+// (The tray steps live in tray/tray_commands.cpp.)
 #include "shell/frmMain.h"
 
 namespace kestrel {
 
-void frmMain::StartupTrayStep() {}
 void frmMain::FirstRunStep() {}
-void frmMain::ShutdownTrayStep() {}
 
 }  // namespace kestrel

@@ -7,6 +7,7 @@
 #include "platform/model/report_error.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
+#include "platform/window_procedure.h"
 #include "platform/window_toolkit.h"
 
 namespace kestrel::platform {
@@ -18,7 +19,7 @@ Form::Form(std::string name, float clientWidth, float clientHeight)
     : name_(std::move(name)), clientWidth_(clientWidth), clientHeight_(clientHeight), width_(clientWidth),
       height_(clientHeight) {}
 
-Form::~Form() = default;
+Form::~Form() { ForgetWindowHandle(*this); }
 
 void Form::Forget(Control* c) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());

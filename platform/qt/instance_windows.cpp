@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "platform/qt/views/form_view.h"
+
 namespace kestrel::platform {
 
 QWidget* FindTopLevelWindow(const QString& title) {
@@ -14,12 +16,18 @@ QWidget* FindTopLevelWindow(const QString& title) {
     if (t == title) return w;
     if (!prefixMatch && t.startsWith(title)) prefixMatch = w;
   }
-  return prefixMatch;
+  if (prefixMatch) return prefixMatch;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<qtview::FormView*>(w) && !w->isVisible() && w->windowTitle() == title) return w;
+  return nullptr;
 }
 
 void BringToFront(QWidget* window) {
   // A minimised window cannot come to the front: it is restored to the state it had before.
   if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  // A hidden form is shown by its form, so that the form knows it is visible again.
+  auto* form = qobject_cast<qtview::FormView*>(window);
+  if (form && !form->isVisible() && !form->Detached()) form->Model().Show(0);
   window->show();
   window->raise();
   window->activateWindow();

@@ -7,10 +7,11 @@ class QWidget;
 namespace kestrel::platform {
 
 // The visible top-level window whose title is title; otherwise the first visible one whose title
-// begins with it; null when there is none.
+// begins with it; otherwise a hidden form window whose title is title (a window hidden to the tray
+// comes back when the program is started again); null when there is none.
 QWidget* FindTopLevelWindow(const QString& title);
 
-// Shows (restoring it when minimised), raises and activates the window.
+// Shows (restoring it when minimised; a form's window through its form), raises and activates it.
 void BringToFront(QWidget* window);
 
 // Posts an Enter press and its release to the window's focused control (the window itself when no

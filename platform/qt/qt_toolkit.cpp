@@ -136,6 +136,21 @@ void QtToolkit::PopupMenu(Form& form, Menu& menu) {
   qtview::RunPopupMenu(menu, ViewOf(form), qtview::MenuFont(form.WindowFont));
 }
 
+void QtToolkit::Post(std::function<void()> task) {
+  QMetaObject::invokeMethod(
+      qApp, [this, task = std::move(task)] {
+        if (!ending_) task();
+      },
+      Qt::QueuedConnection);
+}
+
+void QtToolkit::BringToFront(Form& form) {
+  FormView* view = ViewOf(form);
+  if (!view || !view->isVisible()) return;
+  view->raise();
+  view->activateWindow();
+}
+
 void QtToolkit::EndProgram() {
   ending_ = true;
   for (auto& [form, view] : views_) {

@@ -34,6 +34,9 @@ class QtToolkit : public Toolkit {
   // Deletes the form's view; when no form has a view any more, the running event loops end.
   void DestroyForm(Form& form) override;
   void PopupMenu(Form& form, Menu& menu) override;
+  // Queued behind the events already waiting; dropped once the program is ending.
+  void Post(std::function<void()> task) override;
+  void BringToFront(Form& form) override;
 
   void EndProgram() override;
   bool Ending() const override { return ending_; }

@@ -47,6 +47,7 @@ ProgramServices::ProgramServices()
   s.drives = &drives;
   s.settings = settings.get();
   s.instance = &instance;
+  s.tray = &tray;
 }
 
 ProgramServices::~ProgramServices() {

@@ -12,6 +12,7 @@
 #include "platform/linux/linux_files.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "tests/support/recording_tray.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/temp_dir.h"
 
@@ -51,6 +52,7 @@ class ProgramServices {
  public:
   ScriptedUser user;
   RecordingInstance instance;
+  RecordingTray tray;
   platform::LinuxFiles files;
   platform::LinuxDrives drives;
   std::unique_ptr<platform::SettingsStore> settings;

@@ -71,7 +71,14 @@ void ScriptedUser::Click(Control& control) {
   control.UserClick();
 }
 
-void ScriptedUser::Choose(Menu& item) { item.UserClick(); }
+void ScriptedUser::Choose(Menu& item) {
+  // A disabled item cannot be chosen: the user clicks it and nothing happens.
+  if (!item.Enabled()) {
+    events.push_back("disabled:" + item.Name());
+    return;
+  }
+  item.UserClick();
+}
 
 void ScriptedUser::CloseWindow(Form& form) { form.UserClose(); }
 
@@ -129,6 +136,24 @@ void ScriptedUser::PopupMenu(Form&, Menu& menu) {
   auto action = std::move(popups_.front());
   popups_.pop_front();
   action(menu);
+}
+
+void ScriptedUser::Post(std::function<void()> task) {
+  events.push_back("post");
+  posted_.push_back(std::move(task));
+}
+
+void ScriptedUser::BringToFront(Form& form) { events.push_back("front:" + form.Name()); }
+
+int ScriptedUser::RunPosted() {
+  int ran = 0;
+  while (!posted_.empty() && !ended) {
+    auto task = std::move(posted_.front());
+    posted_.pop_front();
+    task();
+    ++ran;
+  }
+  return ran;
 }
 
 void ScriptedUser::EndProgram() {

@@ -70,6 +70,11 @@ class ScriptedUser : public platform::Toolkit {
   void HideForm(platform::Form& form) override;
   void DestroyForm(platform::Form& form) override;
   void PopupMenu(platform::Form& form, platform::Menu& menu) override;
+  // Posted tasks wait until the test runs them with RunPosted (the event loop's turn).
+  void Post(std::function<void()> task) override;
+  void BringToFront(platform::Form& form) override;  // records "front:<form>"
+  // Runs the posted tasks, those they post included; returns how many ran.
+  int RunPosted();
   void EndProgram() override;
   bool Ending() const override { return ended; }
 
@@ -78,6 +83,7 @@ class ScriptedUser : public platform::Toolkit {
   std::deque<int> answers_;
   std::map<std::string, std::function<void(platform::Form&)>> whileShown_;
   std::deque<std::function<void(platform::Menu&)>> popups_;
+  std::deque<std::function<void()>> posted_;
   int pointer_ = 0;
 };
 

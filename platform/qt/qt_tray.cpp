@@ -1,0 +1,110 @@
+#include "platform/qt/qt_tray.h"
+
+#include <QSystemTrayIcon>
+#include <cstring>
+
+#include "platform/qt/views/icons.h"
+#include "platform/window_procedure.h"
+
+namespace kestrel::platform {
+namespace {
+// The mouse message an activation stands for; 0 for none.
+int32_t MouseMessageOf(QSystemTrayIcon::ActivationReason reason) {
+  switch (reason) {
+    case QSystemTrayIcon::Trigger:
+      return WM_LBUTTONDOWN;
+    case QSystemTrayIcon::DoubleClick:
+      return WM_LBUTTONDBLCLK;
+    case QSystemTrayIcon::Context:
+      return WM_RBUTTONUP;
+    default:
+      return 0;
+  }
+}
+
+QString TipOf(const NOTIFYICONDATA& data) {
+  return QString::fromLocal8Bit(data.szTip, static_cast<qsizetype>(strnlen(data.szTip, sizeof data.szTip)));
+}
+}  // namespace
+
+QtTrayArea::QtTrayArea() {
+  watch_.setInterval(1000);
+  connect(&watch_, &QTimer::timeout, this, &QtTrayArea::Check);
+  available_ = QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+QtTrayArea::~QtTrayArea() {
+  for (auto& [key, entry] : icons_) delete entry.icon;
+}
+
+void QtTrayArea::Apply(QSystemTrayIcon& icon, const NOTIFYICONDATA& data) {
+  if (data.uFlags & NIF_ICON) icon.setIcon(qtview::NamedIcon(IconName(data.hIcon)));
+  if (data.uFlags & NIF_TIP) icon.setToolTip(TipOf(data));
+}
+
+bool QtTrayArea::Shell_NotifyIconA(uint32_t dwMessage, const NOTIFYICONDATA& data) {
+  const auto key = std::make_pair(data.hWnd, data.uID);
+  auto it = icons_.find(key);
+  switch (dwMessage) {
+    case NIM_ADD: {
+      if (it != icons_.end() || !FormOfHandle(data.hWnd)) return false;
+      auto* icon = new QSystemTrayIcon;
+      const uint32_t message = (data.uFlags & NIF_MESSAGE) ? data.uCallbackMessage : 0;
+      icons_[key] = Entry{icon, message};
+      Apply(*icon, data);
+      const int32_t hWnd = data.hWnd;
+      const int32_t uID = static_cast<int32_t>(data.uID);
+      connect(icon, &QSystemTrayIcon::activated, this, [hWnd, uID, message](QSystemTrayIcon::ActivationReason r) {
+        const int32_t mouse = MouseMessageOf(r);
+        if (message != 0 && mouse != 0) SendWindowMessage(hWnd, static_cast<int32_t>(message), uID, mouse);
+      });
+      icon->show();
+      Watch();
+      return true;
+    }
+    case NIM_MODIFY:
+      if (it == icons_.end()) return false;
+      Apply(*it->second.icon, data);
+      return true;
+    case NIM_DELETE:
+      if (it == icons_.end()) return false;
+      delete it->second.icon;
+      icons_.erase(it);
+      Watch();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool QtTrayArea::Available() { return available_ = QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void QtTrayArea::OnAvailabilityChanged(std::function<void(bool)> listener) {
+  listener_ = std::move(listener);
+  Watch();
+}
+
+QSystemTrayIcon* QtTrayArea::IconOf(int32_t hWnd, uint32_t uID) const {
+  auto it = icons_.find({hWnd, uID});
+  return it == icons_.end() ? nullptr : it->second.icon;
+}
+
+void QtTrayArea::Watch() {
+  const bool needed = listener_ || !icons_.empty();
+  if (needed && !watch_.isActive()) watch_.start();
+  if (!needed) watch_.stop();
+}
+
+void QtTrayArea::Check() {
+  const bool was = available_;
+  if (Available() == was) return;
+  // Qt embeds an icon only when a tray is there as it is shown: show the icons again on a new tray.
+  if (available_)
+    for (auto& [key, entry] : icons_) {
+      entry.icon->hide();
+      entry.icon->show();
+    }
+  if (listener_) listener_(available_);
+}
+
+}  // namespace kestrel::platform

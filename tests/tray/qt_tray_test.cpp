@@ -1,0 +1,119 @@
+// The Qt tray area and the toolkit's posted messages, offscreen: the icon a record makes, its
+// activations as window messages, removal, and posting in order.
+#include <QApplication>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/qt/qt_toolkit.h"
+#include "platform/qt/qt_tray.h"
+#include "platform/services.h"
+#include "platform/window_procedure.h"
+
+namespace kestrel {
+namespace {
+
+using namespace platform;
+
+std::vector<std::vector<int32_t>> gReceived;
+int32_t Recorder(int32_t hWnd, int32_t uMsg, int32_t wParam, int32_t lParam) {
+  gReceived.push_back({hWnd, uMsg, wParam, lParam});
+  return 0;
+}
+
+NOTIFYICONDATA Record(const Form& form, const char* tip) {
+  NOTIFYICONDATA d{};
+  d.cbSize = sizeof d;
+  d.hWnd = HandleOf(form);
+  d.uID = 125;
+  d.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  d.uCallbackMessage = 1025;
+  d.hIcon = IconHandle("app");
+  std::memset(d.szTip, ' ', sizeof d.szTip);
+  std::memcpy(d.szTip, tip, std::strlen(tip) + 1);
+  return d;
+}
+
+class QtTray : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gReceived.clear();
+    Svc().toolkit = &toolkit;
+    SetWindowLongA(HandleOf(form), GWL_WNDPROC, &Recorder);
+  }
+  void TearDown() override { Svc().toolkit = nullptr; }
+  QtToolkit toolkit;
+  QtTrayArea tray;
+  Form form{"frmTray", 1500, 1500};
+};
+
+TEST_F(QtTray, AnIconPerWindowAndNumberWithTheRecordsTipAndIcon) {
+  const NOTIFYICONDATA d = Record(form, "Kestrel");
+  ASSERT_TRUE(tray.Shell_NotifyIconA(NIM_ADD, d));
+  QSystemTrayIcon* icon = tray.IconOf(d.hWnd, 125);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->toolTip(), "Kestrel");
+  EXPECT_FALSE(icon->icon().isNull());
+  EXPECT_FALSE(tray.Shell_NotifyIconA(NIM_ADD, d));  // already there
+
+  NOTIFYICONDATA other = d;
+  other.hWnd = 0x7777;  // no such window
+  EXPECT_FALSE(tray.Shell_NotifyIconA(NIM_ADD, other));
+
+  ASSERT_TRUE(tray.Shell_NotifyIconA(NIM_MODIFY, Record(form, "Kestrel busy")));
+  EXPECT_EQ(icon->toolTip(), "Kestrel busy");
+
+  EXPECT_TRUE(tray.Shell_NotifyIconA(NIM_DELETE, d));
+  EXPECT_EQ(tray.IconOf(d.hWnd, 125), nullptr);
+  EXPECT_FALSE(tray.Shell_NotifyIconA(NIM_DELETE, d));  // removing what is not there fails quietly
+}
+
+TEST_F(QtTray, ActivationsArriveAsTheCallbackMessage) {
+  const NOTIFYICONDATA d = Record(form, "Kestrel");
+  ASSERT_TRUE(tray.Shell_NotifyIconA(NIM_ADD, d));
+  QSystemTrayIcon* icon = tray.IconOf(d.hWnd, 125);
+  ASSERT_NE(icon, nullptr);
+  emit icon->activated(QSystemTrayIcon::Trigger);
+  emit icon->activated(QSystemTrayIcon::DoubleClick);
+  emit icon->activated(QSystemTrayIcon::Context);
+  emit icon->activated(QSystemTrayIcon::MiddleClick);  // no mouse message of its own: nothing
+  const int32_t h = d.hWnd;
+  EXPECT_EQ(gReceived, (std::vector<std::vector<int32_t>>{{h, 1025, 125, 513}, {h, 1025, 125, 515}, {h, 1025, 125, 517}}));
+  tray.Shell_NotifyIconA(NIM_DELETE, d);
+}
+
+TEST_F(QtTray, PostedMessagesArriveInOrderOnTheLoopsTurn) {
+  ASSERT_TRUE(PostMessageA(HandleOf(form), 1024, 1, 2));
+  ASSERT_TRUE(PostMessageA(HandleOf(form), 1024, 3, 4));
+  EXPECT_FALSE(PostMessageA(0x7777, 1024, 0, 0));
+  EXPECT_TRUE(gReceived.empty());
+  for (int i = 0; i < 100 && gReceived.size() < 2; ++i) QTest::qWait(10);
+  const int32_t h = HandleOf(form);
+  EXPECT_EQ(gReceived, (std::vector<std::vector<int32_t>>{{h, 1024, 1, 2}, {h, 1024, 3, 4}}));
+}
+
+TEST_F(QtTray, APostForAFormThatWentIsDropped) {
+  int32_t h = 0;
+  {
+    Form gone{"frmGone", 1500, 1500};
+    h = HandleOf(gone);
+    SetWindowLongA(h, GWL_WNDPROC, &Recorder);
+    ASSERT_TRUE(PostMessageA(h, 1024, 0, 0));
+  }
+  EXPECT_EQ(FormOfHandle(h), nullptr);
+  QTest::qWait(50);
+  EXPECT_TRUE(gReceived.empty());
+}
+
+}  // namespace
+}  // namespace kestrel
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The real program's tray icon under Xvfb with openbox and a real tray host (trayer): the icon is
+# embedded, a click hides the window, a double click shows it, a right click opens the two-item
+# menu. Then the same program without any tray: Hide is never offered, so no way through the menus
+# leaves the window hidden.
+# Usage: tray_icon_test.sh KESTREL
+source "$(dirname "$0")/xvfb_session.sh"
+program=$1
+command -v trayer >/dev/null || fail "trayer is not installed"
+
+start_xvfb
+start_window_manager
+
+trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel --height 32 \
+  --SetDockType true >>"$WORK/trayer.log" 2>&1 &
+session_pids+=($!)
+wait_until 15 sh -c 'xdotool search --class trayer >/dev/null 2>&1' || fail "trayer did not start"
+
+start_program "$program"
+window=$(wait_for_window "$program_pid" Kestrel)
+wait_until 10 is_viewable "$window" || fail "the window is not mapped"
+
+# The icon: the program's other window titled Kestrel, once the tray has mapped it.
+icon_window() { windows_of "$program_pid" Kestrel | grep -v -x "$window" | head -n 1; }
+icon=""
+wait_until 15 sh -c "[ -n \"\$(xdotool search --onlyvisible --pid $program_pid --name '^Kestrel\$' | grep -v -x $window)\" ]" ||
+  fail "no tray icon appeared; program log: $(cat "$WORK/program.log")"
+icon=$(icon_window)
+[ "$(xwininfo -id "$icon" | awk '/Width:/ {print $2}')" -le 64 ] || fail "the icon window is not the tray's size"
+
+not_viewable() { ! is_viewable "$1"; }
+xdotool mousemove --window "$icon" 8 8 click 1
+wait_until 10 not_viewable "$window" || fail "a click on the icon did not hide the window"
+
+# A pause as a person makes: a press within the double-click time of the last one would pair with it.
+sleep 0.6
+xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 60 1
+wait_until 10 is_viewable "$window" || fail "a double click on the icon did not show the window"
+
+# A right click opens the tray menu: a new visible window of the program with two items.
+menus_before=$(visible_windows_of "$program_pid" | wc -l)
+sleep 0.6
+xdotool mousemove --window "$icon" 8 8 click 3
+wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -gt $menus_before ]" ||
+  fail "a right click on the icon opened no menu"
+xdotool key Escape
+wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -le $menus_before ]" ||
+  fail "the tray menu did not close"
+is_viewable "$window" || fail "closing the tray menu hid the window"
+
+wmctrl -i -c "$window"
+wait_for_exit "$program_pid" 15
+[ "$exit_status" -eq 0 ] || fail "the program ended with status $exit_status"
+ini=$XDG_CONFIG_HOME/Kestrel/Kestrel.ini
+[ "$(ini_value "$ini" Settings SysTray)" != "0" ] || fail "SysTray was written as 0"
+
+# No tray host at all: try Hide from the View menu in and out of the tray.
+kill "${session_pids[2]}" 2>/dev/null || true
+wait_until 10 sh -c '! xdotool search --class trayer >/dev/null 2>&1' || fail "trayer did not end"
+start_program "$program"
+window=$(wait_for_window "$program_pid" Kestrel)
+wait_until 10 is_viewable "$window" || fail "the window is not mapped (no tray)"
+view_menu() {  # view_menu KEY: opens the View menu and presses KEY in it, then closes what is open
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool key --window "$window" alt+v
+  xdotool key "$1"
+  xdotool key Escape Escape
+}
+for key in h v d h; do
+  view_menu "$key"
+done
+# Events are handled in order: once a fresh menu opens and closes, every key above has been seen.
+xdotool key --window "$window" alt+v
+if ! wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -gt 1 ]"; then
+  is_viewable "$window" || fail "without a tray the window was left hidden"
+  fail "the View menu did not open"
+fi
+xdotool key Escape
+is_viewable "$window" || fail "without a tray the window was left hidden"
+wmctrl -i -c "$window"
+wait_for_exit "$program_pid" 15
+echo "PASS"
