@@ -1,9 +1,11 @@
 // Kestrel: installs the real services and starts the main window.
 #include <QApplication>
+#include <optional>
 
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_files.h"
 #include "platform/qt/application_warmup.h"
+#include "platform/qt/desktop_check.h"
 #include "platform/qt/font_warmup.h"
 #include "platform/qt/qt_instance.h"
 #include "platform/qt/qt_settings.h"
@@ -14,7 +16,9 @@
 
 int main(int argc, char** argv) {
   kestrel::platform::FontWarmup fonts;
+  std::optional<kestrel::platform::DesktopGuard> desktop(std::in_place, argc, argv);
   QApplication app(argc, argv);  // the program reads no command line of its own
+  desktop.reset();
   QApplication::setApplicationName("Kestrel");
   kestrel::platform::ApplicationWarmup warmup(fonts);
 
