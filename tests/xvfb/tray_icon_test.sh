@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program's tray icon under Xvfb with openbox and a real tray host (trayer): the icon is
-# embedded, a click hides the window, a double click shows it, a right click opens the two-item
-# menu. Then the same program without any tray: Hide is never offered, so no way through the menus
-# leaves the window hidden.
+# embedded, a click hides the window, a second start brings it back, a double click shows it, a
+# right click opens the two-item menu. Then the same program without any tray: Hide is never
+# offered, so no way through the menus leaves the window hidden.
 # Usage: tray_icon_test.sh KESTREL
 source "$(dirname "$0")/xvfb_session.sh"
 program=$1
@@ -16,31 +16,58 @@ trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel 
 session_pids+=($!)
 wait_until 15 sh -c 'xdotool search --class trayer >/dev/null 2>&1' || fail "trayer did not start"
 
+# The main window: the program's window titled Kestrel that is larger than a tray icon.
+width_of() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {print $2}'; }
+main_window() {
+  local id
+  for id in $(windows_of "$program_pid" Kestrel); do
+    [ "$(width_of "$id")" -gt 64 ] 2>/dev/null && { echo "$id"; return 0; }
+  done
+  return 1
+}
 start_program "$program"
-window=$(wait_for_window "$program_pid" Kestrel)
-wait_until 10 is_viewable "$window" || fail "the window is not mapped"
+wait_for_window "$program_pid" Kestrel >/dev/null
+wait_until 10 main_window >/dev/null || fail "the main window did not appear"
+window=$(main_window)
 
-# The icon: the program's other window titled Kestrel, once the tray has mapped it.
-icon_window() { windows_of "$program_pid" Kestrel | grep -v -x "$window" | head -n 1; }
-icon=""
-wait_until 15 sh -c "[ -n \"\$(xdotool search --onlyvisible --pid $program_pid --name '^Kestrel\$' | grep -v -x $window)\" ]" ||
-  fail "no tray icon appeared; program log: $(cat "$WORK/program.log")"
+# The icon: the program's small window titled Kestrel that the tray has embedded and mapped.
+icon_window() {
+  local id
+  for id in $(windows_of "$program_pid" Kestrel); do
+    [ "$id" != "$window" ] || continue
+    [ "$(width_of "$id")" -le 64 ] 2>/dev/null && { echo "$id"; return 0; }
+  done
+  return 1
+}
+wait_until 15 icon_window >/dev/null || fail "no tray icon appeared; program log: $(cat "$WORK/program.log")"
 icon=$(icon_window)
-[ "$(xwininfo -id "$icon" | awk '/Width:/ {print $2}')" -le 64 ] || fail "the icon window is not the tray's size"
 
 not_viewable() { ! is_viewable "$1"; }
-xdotool mousemove --window "$icon" 8 8 click 1
+# click_icon BUTTON [CLICKS]: clicks the icon after a pause as a person makes between actions: a
+# press within the double-click time of the one before would pair with it.
+click_icon() {
+  sleep 0.6
+  xdotool mousemove --window "$icon" 8 8 click --repeat "${2:-1}" --delay 60 "$1"
+}
+click_icon 1
 wait_until 10 not_viewable "$window" || fail "a click on the icon did not hide the window"
 
-# A pause as a person makes: a press within the double-click time of the last one would pair with it.
-sleep 0.6
-xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 60 1
+# Starting the program again brings the hidden window back through the running copy.
+first_pid=$program_pid
+start_program "$program"
+second_pid=$program_pid
+wait_for_exit "$second_pid" 20
+program_pid=$first_pid
+wait_until 10 is_viewable "$window" || fail "a second start did not bring the hidden window back"
+click_icon 1
+wait_until 10 not_viewable "$window" || fail "a click on the icon did not hide the window again"
+
+click_icon 1 2
 wait_until 10 is_viewable "$window" || fail "a double click on the icon did not show the window"
 
 # A right click opens the tray menu: a new visible window of the program with two items.
 menus_before=$(visible_windows_of "$program_pid" | wc -l)
-sleep 0.6
-xdotool mousemove --window "$icon" 8 8 click 3
+click_icon 3
 wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -gt $menus_before ]" ||
   fail "a right click on the icon opened no menu"
 xdotool key Escape
