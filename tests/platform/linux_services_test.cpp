@@ -28,6 +28,9 @@ TEST(LinuxFiles, ListsVisibleFilesAndFoldersSortedWithoutRegardToCase) {
   std::filesystem::create_symlink(t / "alpha", t / "link-to-folder");
   std::filesystem::create_symlink(t / "missing", t / "dangling");
   ASSERT_EQ(mkfifo((t / "pipe").c_str(), 0600), 0);
+  // Links are followed: to a device or a pipe they are no files to compress either.
+  std::filesystem::create_symlink("/dev/null", t / "link-to-device");
+  std::filesystem::create_symlink(t / "pipe", t / "link-to-pipe");
 
   LinuxFiles files(t.path());
   EXPECT_EQ(files.FileNames(t.path()), (std::vector<std::string>{"A.TXT", "b.txt", "c", "link-to-file"}));

@@ -172,8 +172,9 @@ TEST_F(UnreadyDrive, WhenTheFallbackFailsTooTheListsStayWhereTheyWereAndNothingL
   const std::string before = form.Dir1.Path();
   drives.allUnready = true;
   env.user.PickDrive(form.Drive1, "/kestrel-unready");
-  EXPECT_GE(env.user.boxes.size(), 2u);
-  EXPECT_LE(env.user.boxes.size(), 3u);
+  // One box for the picked drive, one for the home drive that the fallback moves to (its own
+  // failure starts no second fallback), and one for the failed step run once more there.
+  EXPECT_EQ(env.user.boxes.size(), 3u);
   for (const auto& box : env.user.boxes) EXPECT_EQ(box.prompt, "Error 68:  Device unavailable.");
   EXPECT_EQ(form.Dir1.Path(), before);
   EXPECT_EQ(form.File1.Path(), before);
