@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "platform/run_time_error.h"
 #include "platform/services.h"
 #include "platform/window_toolkit.h"
 #include "shell/frmMain.h"
@@ -121,6 +123,52 @@ TEST_F(Browsing, RefreshAfterTheFolderVanishedAsksRetryOrCancel) {
   ASSERT_EQ(env.user.boxes.size(), 1u);
   EXPECT_EQ(env.user.boxes[0].title, "System Error!");
   EXPECT_NE(env.ErrorLog().find("frmMainmnuRefresh_Click - Path not found (76)"), std::string::npos);
+}
+
+// Each list takes the indexes of its entries (and "none" where it has one); one past either end is
+// 380 "Invalid property value" and leaves the index where it was.
+TEST_F(Browsing, ListIndexOutsideTheEntriesIsAnInvalidPropertyValue) {
+  frmMain form;
+  form.lstToCompress.AddItem("a");
+  form.lstToCompress.AddItem("b");
+  struct List {
+    std::string name;
+    int32_t first, last;    // indexes taken: the lowest and the highest tried
+    int32_t below, above;   // the indexes just outside the list
+    std::function<void(int32_t)> set;
+    std::function<int32_t()> get;
+  };
+  auto i16 = [](int32_t i) { return static_cast<int16_t>(i); };
+  const int32_t files = form.File1.ListCount(), folders = form.Dir1.ListCount(), chain = form.Dir1.ChainLength();
+  const int32_t items = form.lstToCompress.ListCount(), drive = form.Drive1.ListIndex();
+  const std::vector<List> lists = {
+      {"File1", -1, files - 1, -2, files, [&](int32_t i) { form.File1.SetListIndex(i); },
+       [&] { return form.File1.ListIndex(); }},
+      {"Dir1", -chain, folders - 1, -chain - 1, folders, [&](int32_t i) { form.Dir1.SetListIndex(i16(i)); },
+       [&] { return int32_t{form.Dir1.ListIndex()}; }},
+      {"lstToCompress", -1, items - 1, -2, items, [&](int32_t i) { form.lstToCompress.SetListIndex(i16(i)); },
+       [&] { return int32_t{form.lstToCompress.ListIndex()}; }},
+      // Choosing another drive would move the lists: only the current one is taken here.
+      {"Drive1", drive, drive, -1, form.Drive1.ListCount(), [&](int32_t i) { form.Drive1.SetListIndex(i16(i)); },
+       [&] { return int32_t{form.Drive1.ListIndex()}; }},
+  };
+  for (const List& list : lists) {
+    SCOPED_TRACE(list.name);
+    list.set(list.first);
+    EXPECT_EQ(list.get(), list.first);
+    list.set(list.last);
+    EXPECT_EQ(list.get(), list.last);
+    for (int32_t outside : {list.below, list.above}) {
+      try {
+        list.set(outside);
+        ADD_FAILURE() << outside << " was taken";
+      } catch (const platform::RunTimeError& e) {
+        EXPECT_EQ(e.Number(), 380);
+        EXPECT_EQ(e.Description(), "Invalid property value");
+      }
+      EXPECT_EQ(list.get(), list.last);
+    }
+  }
 }
 
 class UnreadyDrive : public Browsing {
