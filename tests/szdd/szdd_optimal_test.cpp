@@ -1,6 +1,5 @@
-// Our encoder's output has the size of the best parse the format allows: checked against a
-// reference written here, which finds matches by trying every distance and every length and then
-// takes the cheapest path through all of them (9 bits a literal, 17 a match).
+// Our encoder's output is the shortest encoding the format allows, to the bit: the items it wrote
+// (read back from its control bytes) are checked against a plain search over every choice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,29 +11,51 @@
 namespace kestrel::szdd::test {
 namespace {
 
-// The smallest SZDD file for data with matches up to maxMatch bytes.
-uint64_t ReferenceOptimum(const std::string& data, unsigned maxMatch) {
-  const std::string v = std::string(4096, ' ') + data;  // the ring's initial spaces, then the data
+// The fewest bits that encode data with matches up to maxMatch bytes. At every position each
+// choice is tried: a literal (9 bits), or a match (17 bits) of every length from 3 to maxMatch
+// from every distance from 1 to 4096 back, over the ring's 4096 initial spaces and the data (a
+// copy may overlap what it writes); the cheapest way from each position to the end is kept.
+uint64_t FewestBits(const std::string& data, unsigned maxMatch) {
+  const std::string v = std::string(4096, ' ') + data;
   const size_t n = data.size();
-  std::vector<uint64_t> bits(n + 1, 0);
-  // longest[i]: the most bytes from data position i that agree with those d bytes back in v, over
-  // every d from 1 to 4096 (a copy that overlaps itself reads what it has just written).
-  std::vector<unsigned> longest(n, 0);
-  for (size_t i = 0; i < n; ++i) {
-    const size_t x = 4096 + i;
-    const unsigned cap = static_cast<unsigned>(std::min<size_t>(maxMatch, n - i));
-    for (size_t d = 1; d <= 4096 && longest[i] < cap; ++d) {
-      unsigned k = 0;
-      while (k < cap && v[x - d + k] == v[x + k]) ++k;
-      longest[i] = std::max(longest[i], k);
-    }
-  }
+  std::vector<uint64_t> bits(n + 1, 0);  // bits[i]: the cheapest way from data position i to the end
   for (size_t i = n; i-- > 0;) {
+    const size_t x = 4096 + i;
     uint64_t best = bits[i + 1] + 9;
-    for (unsigned len = 3; len <= longest[i]; ++len) best = std::min(best, bits[i + len] + 17);
+    for (size_t d = 1; d <= 4096; ++d) {
+      for (size_t len = 1; len <= maxMatch && i + len <= n; ++len) {
+        if (v[x - d + len - 1] != v[x + len - 1]) break;  // no longer match from this distance
+        if (len >= 3) best = std::min(best, bits[i + len] + 17);
+      }
+    }
     bits[i] = best;
   }
-  return kHeaderSize + (bits[0] + 7) / 8;
+  return bits[0];
+}
+
+// The bits of the items in an SZDD file (9 a literal, 17 a match), read from its control bytes
+// until the declared length is produced; the file must end there.
+uint64_t ItemBits(const std::string& file) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(file.at(i)); };
+  const uint64_t length = byte(10) | byte(11) << 8 | byte(12) << 16 | uint64_t{byte(13)} << 24;
+  size_t at = kHeaderSize;
+  uint64_t produced = 0, bits = 0;
+  while (produced < length) {
+    const uint8_t control = byte(at++);
+    for (int item = 0; item < 8 && produced < length; ++item) {
+      if (control >> item & 1) {
+        at += 1;
+        produced += 1;
+        bits += 9;
+      } else {
+        produced += 3 + (byte(at + 1) & 0x0F);
+        at += 2;
+        bits += 17;
+      }
+    }
+  }
+  EXPECT_EQ(at, file.size()) << "bytes after the last item";
+  return bits;
 }
 
 struct Input {
@@ -80,17 +101,15 @@ TEST(SzddOptimal, SmallInputsGetTheSmallestEncoding) {
       SCOPED_TRACE(in.name + ", matches up to " + std::to_string(maxMatch));
       EncodeOptions options;
       options.maxMatch = maxMatch;
-      EXPECT_EQ(Encoded(in.data, options).size(), ReferenceOptimum(in.data, maxMatch));
+      EXPECT_EQ(ItemBits(Encoded(in.data, options)), FewestBits(in.data, maxMatch));
     }
   }
 }
 
-TEST(SzddOptimal, BlockCutsCostAtMostOnePartInAThousand) {
+// The input goes in blocks of 128 KiB: the parse across their cuts is the best one too.
+TEST(SzddOptimal, BlockCutsCostNothing) {
   const std::string data = TextBytes(150000, 17) + BinaryBytes().substr(0, 130000);
-  const uint64_t best = ReferenceOptimum(data, 16);
-  const uint64_t ours = Encoded(data).size();
-  EXPECT_GE(ours, best);
-  EXPECT_LE(ours, best + best / 1000);
+  EXPECT_EQ(ItemBits(Encoded(data)), FewestBits(data, 16));
 }
 
 }  // namespace
