@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fstream>
 
+#include "platform/linux/lz_expand.h"
 #include "platform/lz.h"
 #include "tests/lz/lz_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -128,6 +129,34 @@ TEST(LzCopy, ExpandsOntoItsOwnSourceWithoutLosingIt) {
   WriteBytes(dir / "cut._", cut);
   EXPECT_EQ(ExpandFile(dir / "cut._", dir / "cut._"), LZERROR_READ);
   EXPECT_EQ(ReadWholeFile(dir / "cut._"), cut);
+}
+
+// The largest length a header can declare, 4 GiB - 1, is expanded in full and counted exactly (no
+// 32-bit count turning negative, which would read as an error code). The source is made as it is
+// read: the header, then groups of eight 18-byte matches of spaces, more than are needed.
+TEST(LzCopy, TheLargestDeclaredLengthExpandsInFullAndCountsExactly) {
+  uint8_t header[szdd::kHeaderSize];
+  szdd::Header h;
+  h.length = 0xFFFFFFFF;
+  szdd::WriteHeader(h, header);
+  const uint8_t group[17] = {0x00, 0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF,
+                             0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF};
+  uint64_t read = 0;
+  auto reader = [&](uint8_t* buf, size_t n) {
+    for (size_t i = 0; i < n; ++i, ++read)
+      buf[i] = read < sizeof header ? header[read] : group[(read - sizeof header) % sizeof group];
+    return n;
+  };
+  uint64_t written = 0;
+  bool spaces = true;
+  auto writer = [&](const uint8_t* buf, size_t n) {
+    written += n;
+    spaces = spaces && buf[0] == ' ' && buf[n - 1] == ' ';
+  };
+  const ExpandResult r = ExpandStream(reader, writer);
+  EXPECT_EQ(r.result, int64_t{0xFFFFFFFF});
+  EXPECT_EQ(written, uint64_t{0xFFFFFFFF});
+  EXPECT_TRUE(spaces);
 }
 
 TEST(LzOpen, FailsWithNegativeCodesAndTheSystemsReason) {

@@ -1,5 +1,6 @@
 // Damaged and unusual SZDD data at the codec level, and the encoder's refusals.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -10,6 +11,11 @@
 
 namespace kestrel::szdd::test {
 namespace {
+
+// The allocator fills every block it hands out with 0x5A and every block it takes back with 0xA5,
+// so that a byte the decoder puts out without having written it shows as such, never as what an
+// earlier decode left in memory given out again (the spaces of its ring, say).
+const bool kFreshMemoryMarked = mallopt(M_PERTURB, 0xA5) == 1;
 
 // A header for `length` bytes, then the body.
 std::string File(uint32_t length, const std::string& body, char mode = 'A') {
@@ -96,6 +102,7 @@ TEST(SzddDecodeErrors, EveryCutOfARealStreamFailsAndWritesOnlyTrueBytes) {
 // Matches that read the ring's initial spaces, the slot about to be written (4096 back) and the
 // bytes they are writing themselves.
 TEST(SzddDecodeErrors, MatchesIntoTheInitialSpacesAndOverlappingThemselves) {
+  ASSERT_TRUE(kFreshMemoryMarked);
   struct Case {
     const char* name;
     std::string body;
@@ -145,6 +152,16 @@ TEST(SzddEncodeErrors, RefusesWhatItCannotStore) {
   }
   EXPECT_FALSE(read);
   EXPECT_TRUE(out.empty());
+  // One byte less is the largest length a header holds: taken, and written into the header.
+  try {
+    Encode(reader, StringWriter(out), 0xFFFFFFFF);
+    ADD_FAILURE() << "encoded without data";
+  } catch (const CodecError& e) {
+    EXPECT_EQ(e.code(), Error::TruncatedData);
+  }
+  ASSERT_EQ(out.size(), kHeaderSize);
+  EXPECT_EQ(out.substr(10), "\xFF\xFF\xFF\xFF");
+  out.clear();
   EncodeOptions options;
   for (unsigned maxMatch : {0u, 2u, 19u}) {
     options.maxMatch = maxMatch;
