@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "errors/ErrorFrame.h"
 #include "errors/OnError.h"
@@ -89,6 +90,26 @@ TEST_F(ErrorFrameTest, CancelOrAClosedBoxGoesOnWithTheNextStep) {
     frame.step([&] { ran.push_back("next"); });
     EXPECT_EQ(ran, (std::vector<std::string>{"failing", "next"})) << (closed ? "closed" : "Cancel");
   }
+}
+
+// A step whose memory cannot be had is a run-time failure like any other: 7 "Out of memory" in the
+// log and the box, Retry runs it again, and the procedure goes on.
+TEST_F(ErrorFrameTest, OutOfMemoryIsErrorSevenLikeAnyRunTimeFailure) {
+  env.user.Answer(platform::mb::Retry);
+  ErrorFrame frame("frmMainmPopUp2_Click");
+  int attempts = 0;
+  frame.step([&] {
+    std::vector<char> huge;
+    if (++attempts == 1) huge.reserve(size_t{1} << 62);  // more than any address space holds
+  });
+  bool next = false;
+  frame.step([&] { next = true; });
+
+  EXPECT_EQ(attempts, 2);
+  EXPECT_TRUE(next);
+  EXPECT_EQ(env.ErrorLog(), Today() + " frmMainmPopUp2_Click - Out of memory (7)\r\n");
+  ASSERT_EQ(env.user.boxes.size(), 1u);
+  EXPECT_EQ(env.user.boxes[0].prompt.substr(0, 32), "Error Number: 7\r\n\r\nOut of memory");
 }
 
 TEST_F(ErrorFrameTest, FailedTestTakesItsThenBranchWhenNotRetried) {
