@@ -1,6 +1,8 @@
 #pragma once
-// File services: folder listings, appending a line, the program's folder, the date text.
-// Failures throw RunTimeError with the number mapped from the system's error.
+// File services: folder listings, appending a line, renaming, a file's length and time, the
+// program's folder, date and number texts. Failures throw RunTimeError with the number mapped from
+// the system's error.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,14 @@ class Files {
   // Opens path for appending (creating it), writes text and CR LF, closes it.
   virtual void AppendLine(const std::string& path, const std::string& text) = 0;
 
+  // Renames (or moves within its file system) oldPath to newPath. Never replaces an existing file:
+  // 58 "File already exists" when newPath exists, and both files stay as they were.
+  virtual void Rename(const std::string& oldPath, const std::string& newPath) = 0;
+  // The file's length in bytes, links followed; the true length of files of 2 GiB and more.
+  virtual int64_t FileLength(const std::string& path) = 0;
+  // The file's last modification time, links followed, in seconds since 1970-01-01 00:00 UTC.
+  virtual int64_t FileDateTime(const std::string& path) = 0;
+
   // The folder of the program's executable, links resolved, without a trailing separator.
   virtual std::string ProgramFolder() = 0;
   // Where the program writes its own files: ProgramFolder() when it is writable, otherwise
@@ -26,6 +36,12 @@ class Files {
 
   // Today's date in the user's short date form, without the time of day.
   virtual std::string DateText() = 0;
+  // A time (seconds since 1970-01-01 00:00 UTC) in the general date form: the user's short date and
+  // the time of day, or the date alone when the local time is exactly midnight.
+  virtual std::string GeneralDateText(int64_t time) = 0;
+  // A number in the form "###,###": digits in groups of three with the user's thousands separator
+  // (",", where the user's locale has none), no leading zeros; 0 gives the empty text.
+  virtual std::string GroupedNumberText(int64_t value) = 0;
 };
 
 }  // namespace kestrel::platform

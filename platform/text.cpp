@@ -38,4 +38,17 @@ std::string DropLastChar(const std::string& s) {
   return CharMid(s, 0, n - 1);
 }
 
+std::string GroupDigits(int64_t value, const std::string& separator) {
+  if (value == 0) return {};
+  // The magnitude as unsigned, so that the most negative value is no overflow.
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  const std::string digits = std::to_string(magnitude);
+  std::string out = value < 0 ? "-" : "";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+    out += digits[i];
+  }
+  return out;
+}
+
 }  // namespace kestrel::platform

@@ -1,6 +1,7 @@
 #pragma once
-// Code-point helpers for UTF-8 text: counting and cutting by characters, never by bytes.
+// Code-point helpers for UTF-8 text: counting and cutting by characters, never by bytes; number texts.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace kestrel::platform {
@@ -11,5 +12,9 @@ size_t CharCount(const std::string& s);
 std::string CharMid(const std::string& s, size_t start, size_t count = std::string::npos);
 // s without its last character; the empty text stays empty.
 std::string DropLastChar(const std::string& s);
+
+// The decimal digits of value with separator between groups of three ("1,234,567"), a "-" before a
+// negative value; 0 gives the empty text, as the pattern "###,###" has no digit it must show.
+std::string GroupDigits(int64_t value, const std::string& separator);
 
 }  // namespace kestrel::platform

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,10 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/linux/no_replace_rename.h"
 #include "platform/paths.h"
 #include "platform/run_time_error.h"
+#include "platform/text.h"
 
 namespace kestrel::platform {
 namespace {
@@ -83,6 +86,12 @@ bool CanCreateFilesIn(const std::string& folder) {
   return true;
 }
 
+struct stat StatOf(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) throw ErrorFromErrno(errno);
+  return st;
+}
+
 }  // namespace
 
 void SortNames(std::vector<std::string>& names) { std::sort(names.begin(), names.end(), NameLess); }
@@ -112,6 +121,14 @@ void LinuxFiles::AppendLine(const std::string& path, const std::string& text) {
   }
   if (close(fd) != 0) throw ErrorFromErrno(errno);
 }
+
+void LinuxFiles::Rename(const std::string& oldPath, const std::string& newPath) {
+  if (const int e = RenameNoReplace(oldPath.c_str(), newPath.c_str()); e != 0) throw ErrorFromErrno(e);
+}
+
+int64_t LinuxFiles::FileLength(const std::string& path) { return static_cast<int64_t>(StatOf(path).st_size); }
+
+int64_t LinuxFiles::FileDateTime(const std::string& path) { return static_cast<int64_t>(StatOf(path).st_mtime); }
 
 std::string LinuxFiles::ProgramFolder() {
   if (!programFolder_.empty()) return programFolder_;
@@ -145,6 +162,21 @@ std::string LinuxFiles::DateText() {
   char buf[64];
   size_t n = std::strftime(buf, sizeof buf, "%x", &local);
   return std::string(buf, n);
+}
+
+std::string LinuxFiles::GeneralDateText(int64_t time) {
+  const std::time_t t = static_cast<std::time_t>(time);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const bool midnight = local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0;
+  char buf[128];
+  const size_t n = std::strftime(buf, sizeof buf, midnight ? "%x" : "%x %X", &local);
+  return std::string(buf, n);
+}
+
+std::string LinuxFiles::GroupedNumberText(int64_t value) {
+  const char* separator = nl_langinfo(THOUSEP);
+  return GroupDigits(value, separator && separator[0] ? separator : ",");
 }
 
 }  // namespace kestrel::platform

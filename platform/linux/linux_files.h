@@ -1,5 +1,6 @@
 #pragma once
-// The files service on Linux: POSIX directory reads, appends, /proc/self/exe.
+// The files service on Linux: POSIX directory reads, appends, a rename that never replaces, stat,
+// /proc/self/exe, and the C library's locale for date and number texts.
 #include <string>
 
 #include "platform/files.h"
@@ -14,9 +15,14 @@ class LinuxFiles : public Files {
   std::vector<std::string> SubFolders(const std::string& folder) override;
   std::vector<std::string> FileNames(const std::string& folder) override;
   void AppendLine(const std::string& path, const std::string& text) override;
+  void Rename(const std::string& oldPath, const std::string& newPath) override;
+  int64_t FileLength(const std::string& path) override;
+  int64_t FileDateTime(const std::string& path) override;
   std::string ProgramFolder() override;
   std::string WritableProgramFolder() override;
   std::string DateText() override;
+  std::string GeneralDateText(int64_t time) override;
+  std::string GroupedNumberText(int64_t value) override;
 
  private:
   std::string programFolder_;

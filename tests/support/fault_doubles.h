@@ -34,9 +34,14 @@ class FilesWithUnreadyDrive : public platform::Files {
   std::vector<std::string> SubFolders(const std::string& folder) override;
   std::vector<std::string> FileNames(const std::string& folder) override;
   void AppendLine(const std::string& path, const std::string& text) override { real_.AppendLine(path, text); }
+  void Rename(const std::string& oldPath, const std::string& newPath) override { real_.Rename(oldPath, newPath); }
+  int64_t FileLength(const std::string& path) override { return real_.FileLength(path); }
+  int64_t FileDateTime(const std::string& path) override { return real_.FileDateTime(path); }
   std::string ProgramFolder() override { return real_.ProgramFolder(); }
   std::string WritableProgramFolder() override { return real_.WritableProgramFolder(); }
   std::string DateText() override { return real_.DateText(); }
+  std::string GeneralDateText(int64_t time) override { return real_.GeneralDateText(time); }
+  std::string GroupedNumberText(int64_t value) override { return real_.GroupedNumberText(value); }
 
  private:
   void Check(const std::string& folder) const;
