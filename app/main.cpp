@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/linux/linux_drives.h"
+#include "platform/linux/linux_file_operation.h"
 #include "platform/linux/linux_files.h"
 #include "platform/qt/application_warmup.h"
 #include "platform/qt/desktop_check.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   QtInstance instance;
   QtToolkit toolkit;
   QtTrayArea tray;
+  LinuxFileOperation fileOperation;
   Services& services = Svc();
   services.files = &files;
   services.drives = &drives;
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
   services.instance = &instance;
   services.toolkit = &toolkit;
   services.tray = &tray;
+  services.fileOperation = &fileOperation;
 
   kestrel::frmMain mainWindow;
   mainWindow.Show();

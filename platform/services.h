@@ -10,6 +10,7 @@ class Files;
 class Drives;
 class Instance;
 class TrayArea;
+class FileOperation;
 
 // What the program knows of itself.
 struct AppInfo {
@@ -27,6 +28,7 @@ struct Services {
   Drives* drives = nullptr;
   Instance* instance = nullptr;
   TrayArea* tray = nullptr;
+  FileOperation* fileOperation = nullptr;
   AppInfo app;
 };
 

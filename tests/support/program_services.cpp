@@ -22,12 +22,13 @@ std::string MakeFolderAndEnter(const TempDir& root, std::string& home, std::stri
 // Points HOME and the XDG folders into the test's folder; returns what they were.
 std::vector<std::pair<std::string, std::string>> SetEnvironment(const TempDir& root, const std::string& home) {
   std::vector<std::pair<std::string, std::string>> saved;
-  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
     const char* v = std::getenv(name);
     saved.emplace_back(name, v ? v : "");
   }
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
   setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
   return saved;
 }
@@ -37,6 +38,7 @@ ProgramServices::ProgramServices()
     : previousFolder_(MakeFolderAndEnter(root, home, programFolder, workFolder)),
       savedEnv_(SetEnvironment(root, home)),
       files(programFolder) {
+  trashFolder = root / "data/Trash";
   settings = std::make_unique<platform::QtSettingsStore>();
 
 
@@ -48,6 +50,7 @@ ProgramServices::ProgramServices()
   s.settings = settings.get();
   s.instance = &instance;
   s.tray = &tray;
+  s.fileOperation = &fileOperation;
 }
 
 ProgramServices::~ProgramServices() {

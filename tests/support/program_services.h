@@ -1,7 +1,8 @@
 #pragma once
 // A test's whole world: the scripted user as toolkit, the real Linux files and drives services, the
-// real settings store, and a recording stand-in for the process services; HOME, the configuration
-// and state folders, the program's folder and the process's current folder all in one temporary folder.
+// real settings store, the real shell file operation, and a recording stand-in for the process
+// services; HOME, the configuration, data and state folders, the program's folder and the process's
+// current folder all in one temporary folder. The data folder is not made: the trash makes it.
 // Make one per test, before any form.
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/instance.h"
 #include "platform/linux/linux_drives.h"
+#include "platform/linux/linux_file_operation.h"
 #include "platform/linux/linux_files.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -44,6 +46,7 @@ class ProgramServices {
   std::string home;           // root/home, also $HOME
   std::string programFolder;  // root/program: error.log goes here
   std::string workFolder;     // root/work: the process's current folder while the test runs
+  std::string trashFolder;    // root/data/Trash: the home trash ($XDG_DATA_HOME is root/data)
 
  private:
   std::string previousFolder_;  // made before the services below, which read the current folder
@@ -55,6 +58,7 @@ class ProgramServices {
   RecordingTray tray;
   platform::LinuxFiles files;
   platform::LinuxDrives drives;
+  platform::LinuxFileOperation fileOperation;
   std::unique_ptr<platform::SettingsStore> settings;
 
   std::string ErrorLog() const;  // the content of error.log
