@@ -5,6 +5,7 @@
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_file_operation.h"
 #include "platform/linux/linux_files.h"
+#include "platform/linux/linux_shell.h"
 #include "platform/qt/application_warmup.h"
 #include "platform/qt/desktop_check.h"
 #include "platform/qt/font_warmup.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   using namespace kestrel::platform;
   LinuxFiles files;
   LinuxDrives drives;
+  LinuxShell shell;
   QtSettingsStore settings;
   QtInstance instance;
   QtToolkit toolkit;
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
   services.drives = &drives;
   services.settings = &settings;
   services.instance = &instance;
+  services.shell = &shell;
   services.toolkit = &toolkit;
   services.tray = &tray;
   services.fileOperation = &fileOperation;

@@ -11,6 +11,7 @@ class Drives;
 class Instance;
 class TrayArea;
 class FileOperation;
+class Shell;
 
 // What the program knows of itself.
 struct AppInfo {
@@ -29,6 +30,7 @@ struct Services {
   Instance* instance = nullptr;
   TrayArea* tray = nullptr;
   FileOperation* fileOperation = nullptr;
+  Shell* shell = nullptr;
   AppInfo app;
 };
 

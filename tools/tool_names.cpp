@@ -12,6 +12,12 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+std::string LowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
 std::string CompressedName(const std::string& name) {
   size_t start = name.size();
   // Step back over UTF-8 continuation bytes to the start of the last code point.

@@ -11,6 +11,9 @@ std::string BaseName(const std::string& path);
 // folder joined with name by exactly one "/".
 std::string JoinPath(const std::string& folder, const std::string& name);
 
+// s with the ASCII letters A to Z in lower case; every other byte as it is.
+std::string LowerAscii(std::string s);
+
 // The compressed form of a file name: its last character replaced by "_" (REPORT.DOC → REPORT.DO_).
 // Characters are UTF-8 code points.
 std::string CompressedName(const std::string& name);

@@ -148,7 +148,8 @@ std::string ReadAndRemove(const std::string& path) {
 
 }  // namespace
 
-RunResult RunProgram(const std::vector<std::string>& argv, const std::string& stdinPath, int timeoutMs) {
+RunResult RunProgram(const std::vector<std::string>& argv, const std::string& stdinPath, int timeoutMs,
+                     const std::string& workingFolder) {
   char outName[] = "/tmp/kestrel-run-out-XXXXXX";
   char errName[] = "/tmp/kestrel-run-err-XXXXXX";
   int outFd = mkstemp(outName), errFd = mkstemp(errName);
@@ -162,6 +163,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const std::string& st
   if (pid == 0) {
     int inFd = open(stdinPath.c_str(), O_RDONLY);
     if (inFd < 0) _exit(126);
+    if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(126);
     dup2(inFd, 0);
     dup2(outFd, 1);
     dup2(errFd, 2);

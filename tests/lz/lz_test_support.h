@@ -51,7 +51,9 @@ struct RunResult {
   bool timedOut = false;
   std::string out, err;
 };
-// Runs argv[0] (a path) with its arguments, stdin from stdinPath, waiting at most timeoutMs.
-RunResult RunProgram(const std::vector<std::string>& argv, const std::string& stdinPath = "/dev/null", int timeoutMs = 30000);
+// Runs argv[0] (a path) with its arguments, stdin from stdinPath, waiting at most timeoutMs, in
+// workingFolder (empty: the current folder).
+RunResult RunProgram(const std::vector<std::string>& argv, const std::string& stdinPath = "/dev/null", int timeoutMs = 30000,
+                     const std::string& workingFolder = {});
 
 }  // namespace kestrel::test

@@ -24,6 +24,7 @@
 #include "platform/linux/instance_lock.h"
 #include "platform/linux/local_socket.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrel::platform {
 namespace {
@@ -33,6 +34,7 @@ using State = InstanceLock::State;
 using test::PathExists;
 using test::ReadWholeFile;
 using test::TempDir;
+using test::WaitUntil;
 
 std::string OwnPid() { return std::to_string(getpid()) + "\n"; }
 
@@ -45,15 +47,6 @@ struct Child {
     waitpid(pid, nullptr, 0);
   }
 };
-
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return done();
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
 
 TEST(InstanceLock, TakenWhereNoOpenHoldsItAndRefusedWhereOneDoes) {
   struct Case {

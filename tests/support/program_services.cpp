@@ -51,6 +51,7 @@ ProgramServices::ProgramServices()
   s.instance = &instance;
   s.tray = &tray;
   s.fileOperation = &fileOperation;
+  s.shell = &shell;
 }
 
 ProgramServices::~ProgramServices() {

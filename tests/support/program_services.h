@@ -1,7 +1,7 @@
 #pragma once
 // A test's whole world: the scripted user as toolkit, the real Linux files and drives services, the
-// real settings store, the real shell file operation, and a recording stand-in for the process
-// services; HOME, the configuration, data and state folders, the program's folder and the process's
+// real settings store, the real shell file operation and launch, and a recording stand-in for the
+// process services; HOME, the configuration, data and state folders, the program's folder and the process's
 // current folder all in one temporary folder. The data folder is not made: the trash makes it.
 // Make one per test, before any form.
 #include <memory>
@@ -12,6 +12,7 @@
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_file_operation.h"
 #include "platform/linux/linux_files.h"
+#include "platform/linux/linux_shell.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "tests/support/recording_tray.h"
@@ -59,6 +60,7 @@ class ProgramServices {
   platform::LinuxFiles files;
   platform::LinuxDrives drives;
   platform::LinuxFileOperation fileOperation;
+  platform::LinuxShell shell;
   std::unique_ptr<platform::SettingsStore> settings;
 
   std::string ErrorLog() const;  // the content of error.log

@@ -1,0 +1,380 @@
+// The script interpreter kestrel-run as the launcher runs it: the real binary, copied into a
+// temporary program folder, on scripts in a temporary working folder, with stand-in compressors
+// that record how they were called and the real compress.exe.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/linux/linux_files.h"
+#include "tests/lz/lz_test_support.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tools/script_word.h"
+
+namespace kestrel::test {
+namespace {
+
+using Words = std::vector<std::string>;
+
+// Sets environment variables for the object's life (an empty value unsets).
+class ScopedEnv {
+ public:
+  void Set(const std::string& name, const std::string& value) {
+    if (!saved_.count(name)) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value.empty())
+      unsetenv(name.c_str());
+    else
+      setenv(name.c_str(), value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    for (const auto& [name, value] : saved_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+void CopyProgram(const std::string& from, const std::string& to) {
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(chmod(to.c_str(), 0755), 0);
+}
+
+// A program folder with the interpreter, a working folder, two PATH folders (PATH holds only
+// them), and the stand-ins' record.
+struct ScriptPlace {
+  TempDir dir;
+  std::string own = dir.MakeFolder("program");
+  std::string work = dir.MakeFolder("work");
+  std::string pathA = dir.MakeFolder("path a");
+  std::string pathB = dir.MakeFolder("path b");
+  std::string calls = dir / "calls";
+  std::string script = work + "/_tempcom.bat";
+  ScopedEnv env;
+
+  ScriptPlace() {
+    CopyProgram(INTERPRETER, own + "/kestrel-run");
+    env.Set("PATH", pathA + ":" + pathB);
+    env.Set("XDG_STATE_HOME", dir / "state");
+    env.Set("FAKE_COMPRESS_LOG", calls);
+    for (const char* name : {"FAKE_COMPRESS_EXIT", "FAKE_COMPRESS_SCRIPT", "FAKE_COMPRESS_TEXT", "FAKE_COMPRESS_SEEN",
+                             "FAKE_COMPRESS_REPLACE"})
+      env.Set(name, "");
+  }
+  std::string Folder(const std::string& key) const {
+    if (key == "work") return work;
+    if (key == "own") return own;
+    if (key == "pathA") return pathA;
+    if (key == "pathB") return pathB;
+    ADD_FAILURE() << "no folder " << key;
+    return {};
+  }
+  void Fake(const std::string& folder, const std::string& name) { CopyProgram(FAKE_COMPRESS, folder + "/" + name); }
+  void RealCompress(const std::string& folder) { CopyProgram(COMPRESS_EXE, folder + "/compress.exe"); }
+
+  // Writes the script and runs the interpreter on it in the working folder.
+  RunResult Run(const std::string& text, const Words& args = {"_tempcom.bat"}) {
+    WriteBytes(script, text);
+    return RunArgs(args);
+  }
+  RunResult RunArgs(const Words& args) {
+    Words argv{own + "/kestrel-run"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(argv, "/dev/null", 30000, work);
+  }
+
+  // The stand-ins' calls, each its path and arguments (and what FAKE_COMPRESS_SEEN saw).
+  std::vector<Words> Calls() const {
+    std::vector<Words> out;
+    const std::string text = ReadWholeFile(calls);
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      Words record;
+      size_t at = start;
+      while (at < end) {
+        size_t nul = text.find('\0', at);
+        if (nul == std::string::npos || nul > end) nul = end;
+        record.push_back(text.substr(at, nul - at));
+        at = nul + 1;
+      }
+      out.push_back(record);
+      start = end + 1;
+    }
+    return out;
+  }
+  std::string ErrorLog() const { return ReadWholeFile(own + "/error.log"); }
+  // The log's lines without the date in front (each line must begin with today's date).
+  Words LogLines(const std::string& log) const {
+    Words lines;
+    const std::string date = platform::LinuxFiles().DateText() + " ";
+    size_t start = 0;
+    while (start < log.size()) {
+      size_t end = log.find("\r\n", start);
+      EXPECT_NE(end, std::string::npos) << "a log line without CR LF";
+      if (end == std::string::npos) end = log.size();
+      std::string line = log.substr(start, end - start);
+      EXPECT_EQ(line.rfind(date, 0), 0u) << line;
+      lines.push_back(line.substr(std::min(date.size(), line.size())));
+      start = end + 2;
+    }
+    return lines;
+  }
+};
+
+TEST(Interpreter, CompressIsFoundAsADosShellFindsItAndTheUnixOneNeverRuns) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> fakes;  // folder key, name ("name/" makes a folder)
+    std::string winner;                                      // "key/name"; empty: none runs
+    std::string logged;                                      // a part of the log line, when none runs
+  };
+  const std::vector<Case> cases = {
+      {"working folder before PATH", {{"work", "compress.exe"}, {"pathA", "compress.exe"}}, "work/compress.exe", ""},
+      {"working folder before beside the interpreter", {{"work", "compress.exe"}, {"own", "compress.com"}},
+       "work/compress.exe", ""},
+      {"beside the interpreter before PATH", {{"own", "compress.exe"}, {"pathA", "compress.com"}}, "own/compress.exe",
+       ""},
+      {".com before .exe in one folder", {{"pathA", "compress.exe"}, {"pathA", "compress.com"}}, "pathA/compress.com",
+       ""},
+      {"PATH in its order", {{"pathB", "compress.com"}, {"pathA", "compress.exe"}}, "pathA/compress.exe", ""},
+      {"the second PATH folder", {{"pathB", "compress.exe"}}, "pathB/compress.exe", ""},
+      {"letter case does not matter", {{"pathA", "COMPRESS.EXE"}}, "pathA/COMPRESS.EXE", ""},
+      {"lower case first of two spellings", {{"pathA", "Compress.exe"}, {"pathA", "compress.exe"}}, "pathA/compress.exe",
+       ""},
+      {"a folder named compress.exe is passed over", {{"work", "compress.exe/"}, {"pathB", "compress.exe"}},
+       "pathB/compress.exe", ""},
+      {"only the Unix compress", {{"pathA", "compress"}, {"work", "compress"}, {"own", "compress"}}, "",
+       "no compress.com, compress.exe or compress.bat"},
+      {"a batch file is found but not run", {{"work", "compress.bat"}, {"pathA", "compress.exe"}}, "",
+       "is a batch file, which is not run"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptPlace s;
+    s.Fake(s.pathA, "compress");  // the Unix compress, first on PATH
+    for (const auto& [key, name] : c.fakes) {
+      if (name.back() == '/')
+        s.dir.MakeFolder(std::filesystem::path(s.Folder(key)).filename().string() + "/" + name);
+      else
+        s.Fake(s.Folder(key), name);
+    }
+    RunResult r = s.Run("compress in.txt out.tx_\r\n");
+    std::vector<Words> calls = s.Calls();
+    if (c.winner.empty()) {
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_TRUE(calls.empty()) << calls.front().front();
+      EXPECT_NE(s.ErrorLog().find(c.logged), std::string::npos) << s.ErrorLog();
+    } else {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      const size_t slash = c.winner.find('/');
+      const std::string program = s.Folder(c.winner.substr(0, slash)) + c.winner.substr(slash);
+      EXPECT_EQ(calls, (std::vector<Words>{{program, "in.txt", "out.tx_"}}));
+      EXPECT_EQ(s.ErrorLog(), "");
+    }
+  }
+}
+
+TEST(Interpreter, RenRenamesWithinTheFilesFolderAndNeverReplaces) {
+  ScriptPlace s;
+  s.dir.MakeFile("work/a.tx_", "A");
+  s.dir.MakeFile("work/taken.tx_", "T");
+  s.dir.MakeFile("work/sub/b.tx_", "B");
+  s.dir.MakeFile("work/Same Name.tx_", "S");
+  RunResult r = s.Run(
+      "ren a.tx_ \"taken.tx_\"\r\n"        // 1: exists: fails, both stay
+      "ren sub/b.tx_ \"New B.tx_\"\r\n"    // 2: within sub/
+      "ren a.tx_ \"sub/a.tx_\"\r\n"        // 3: not a bare name
+      "ren a.tx_ \"..\"\r\n"               // 4: not a bare name
+      "ren missing.tx_ \"m.tx_\"\r\n"      // 5: nothing to rename
+      "ren Same\\ Name.tx_ \"Same Name.tx_\"\r\n"  // 6: already so named
+      "ren a.tx_ \"A Long Name.tx_\"\r\n");        // 7: done
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(Listing(s.work), (Words{"A Long Name.tx_", "Same Name.tx_", "_tempcom.bat", "sub", "taken.tx_"}));
+  EXPECT_EQ(Listing(s.work + "/sub"), (Words{"New B.tx_"}));
+  EXPECT_EQ(ReadWholeFile(s.work + "/taken.tx_"), "T");
+  EXPECT_EQ(ReadWholeFile(s.work + "/A Long Name.tx_"), "A");
+  EXPECT_EQ(s.LogLines(s.ErrorLog()),
+            (Words{"kestrel-run - '_tempcom.bat' line 1: ren: 'a.tx_' is not renamed to 'taken.tx_': a file of that "
+                   "name already exists",
+                   "kestrel-run - '_tempcom.bat' line 3: ren: the new name 'sub/a.tx_' is not a bare file name",
+                   "kestrel-run - '_tempcom.bat' line 4: ren: the new name '..' is not a bare file name",
+                   "kestrel-run - '_tempcom.bat' line 5: ren: cannot rename 'missing.tx_' to 'm.tx_': No such file or "
+                   "directory"}));
+}
+
+TEST(Interpreter, FailuresAreLoggedAndTheNextLineRuns) {
+  ScriptPlace s;
+  s.RealCompress(s.own);
+  s.dir.MakeFile("work/b.txt", "b");
+  s.dir.MakeFile("work/c.txt", "c");
+  RunResult r = s.Run(
+      "compress missing.txt missing.tx_\r\n"  // 1: the compressor fails
+      "bogus x\r\n"                           // 2
+      "compress \"unclosed\r\n"               // 3
+      "del nothing-here\r\n"                  // 4
+      "ren b.txt \"c.txt\"\r\n"               // 5
+      "compress b.txt b.tx_\r\n"              // 6: runs
+      "del _tempcom.bat\r\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(s.LogLines(s.ErrorLog()),
+            (Words{"kestrel-run - '_tempcom.bat' line 1: '" + s.own +
+                       "/compress.exe' failed with exit status 1: compress: cannot open 'missing.txt': No such file or "
+                       "directory",
+                   "kestrel-run - '_tempcom.bat' line 2: cannot run the line 'bogus x': unknown command",
+                   "kestrel-run - '_tempcom.bat' line 3: cannot run the line 'compress \"unclosed': a double quote is "
+                   "not closed",
+                   "kestrel-run - '_tempcom.bat' line 4: del: cannot delete 'nothing-here': No such file or directory",
+                   "kestrel-run - '_tempcom.bat' line 5: ren: 'b.txt' is not renamed to 'c.txt': a file of that name "
+                   "already exists"}));
+  EXPECT_EQ(Listing(s.work), (Words{"b.tx_", "b.txt", "c.txt"}));
+  EXPECT_EQ(ExpandFile(s.work + "/b.tx_", s.dir / "back"), 1);
+  EXPECT_EQ(ReadWholeFile(s.dir / "back"), "b");
+
+  // A signal that ends the compressor, and a compressor's own failure with its last line.
+  ScriptPlace t;
+  t.Fake(t.own, "compress.exe");
+  t.env.Set("FAKE_COMPRESS_EXIT", "3");
+  t.Run("compress a b\r\n");
+  EXPECT_EQ(t.LogLines(t.ErrorLog()), (Words{"kestrel-run - '_tempcom.bat' line 1: '" + t.own +
+                                             "/compress.exe' failed with exit status 3: fake compress: told to fail "
+                                             "with 3"}));
+}
+
+TEST(Interpreter, WrongCommandLinesAndUnreadableScriptsAreLogged) {
+  ScriptPlace s;
+  RunResult none = s.RunArgs({});
+  EXPECT_EQ(none.exitCode, 2);
+  RunResult two = s.RunArgs({"a", "b"});
+  EXPECT_EQ(two.exitCode, 2);
+  RunResult missing = s.RunArgs({"nothing.bat"});
+  EXPECT_EQ(missing.exitCode, 1);
+  RunResult folder = s.RunArgs({"."});
+  EXPECT_EQ(folder.exitCode, 1);
+  EXPECT_EQ(s.LogLines(s.ErrorLog()),
+            (Words{"kestrel-run - no script given (usage: kestrel-run SCRIPT)",
+                   "kestrel-run - more than one argument (usage: kestrel-run SCRIPT)",
+                   "kestrel-run - 'nothing.bat': cannot read the script 'nothing.bat': No such file or directory",
+                   "kestrel-run - '.': cannot read the script '.': Is a directory"}));
+  RunResult help = s.RunArgs({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("Usage: kestrel-run SCRIPT\n", 0), 0u);
+}
+
+TEST(Interpreter, LogGoesToTheStateFolderWhenTheProgramFolderIsReadOnly) {
+  ScriptPlace s;
+  std::optional<ScopedMount> mount;
+  if (geteuid() == 0) {
+    if (std::string why = EnterPrivateMounts(); !why.empty()) GTEST_SKIP() << why;
+    mount.emplace(ScopedMount::ReadOnly(s.own));
+    if (!mount->error().empty()) GTEST_SKIP() << mount->error();
+  } else {
+    ASSERT_EQ(chmod(s.own.c_str(), 0555), 0);
+  }
+  s.Run("bogus\r\n");
+  chmod(s.own.c_str(), 0755);
+  EXPECT_EQ(s.ErrorLog(), "");
+  EXPECT_EQ(s.LogLines(ReadWholeFile(s.dir / "state/Kestrel/error.log")),
+            (Words{"kestrel-run - '_tempcom.bat' line 1: cannot run the line 'bogus': unknown command"}));
+}
+
+TEST(Interpreter, HostileNamesAreTakenLiterally) {
+  const Words names = {"two words.txt", "$(touch pwned).txt", "`touch pwned`.txt", "a;touch pwned.txt",
+                       "a&touch pwned&.txt", "a|touch pwned.txt", "%PATH%.txt", "-r", "--help", "-",
+                       "back\\slash.txt", "tab\there.txt", "*.txt", "?", "'single'.txt", "~root", "\xC3\xBC.txt",
+                       "trailing\\", ">out.txt", "a\rb.txt"};
+  for (const bool relative : {false, true}) {
+    for (const std::string& name : names) {
+      SCOPED_TRACE((relative ? "relative: " : "absolute: ") + name);
+      ScriptPlace s;
+      s.RealCompress(s.own);
+      s.Fake(s.pathA, "compress");
+      const std::string out = relative ? s.work : s.dir.MakeFolder("out folder");
+      const std::string data = "data of " + name;
+      WriteBytes(s.work + "/" + name, data);
+      const std::string packed = name.substr(0, name.size() - 1) + "_";
+      const std::string source = relative ? name : s.work + "/" + name;
+      const std::string target = relative ? packed : out + "/" + packed;
+      // The compressed name given back by ren: "Long " in front, so that it really renames.
+      const std::string text = "compress " + ScriptWord(source) + " " + ScriptWord(target) + "\r\n" +
+                               "ren " + ScriptWord(target) + " \"Long " + packed + "\"\r\n" + "del _tempcom.bat\r\n";
+      RunResult r = s.Run(text);
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_EQ(s.ErrorLog(), "");
+      EXPECT_TRUE(s.Calls().empty()) << "the Unix compress ran";
+      EXPECT_EQ(ExpandFile(out + "/Long " + packed, s.dir / "back"), static_cast<int64_t>(data.size()));
+      EXPECT_EQ(ReadWholeFile(s.dir / "back"), data);
+      Words expected = relative ? Words{"Long " + packed, name} : Words{name};
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(Listing(s.work), expected);
+      if (!relative) {
+        EXPECT_EQ(Listing(out), Words{"Long " + packed});
+      }
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(s.dir.path()))
+        EXPECT_NE(entry.path().filename(), "pwned") << "a name was run as a command";
+      EXPECT_FALSE(PathExists(s.dir / "work/out.txt"));
+    }
+  }
+}
+
+TEST(Interpreter, TheScriptDeletesItselfLastAndOnlyItsOwnFile) {
+  ScriptPlace s;
+  s.Fake(s.own, "compress.exe");
+  s.env.Set("FAKE_COMPRESS_SEEN", s.script);
+  // Spelled three ways: each names the script itself.
+  for (const std::string& del : {std::string("_tempcom.bat"), std::string("./_tempcom.bat"), s.script}) {
+    SCOPED_TRACE(del);
+    unlink(s.calls.c_str());
+    RunResult r = s.Run("compress a b\r\ndel " + ScriptWord(del) + "\r\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(s.Calls(), (std::vector<Words>{{s.own + "/compress.exe", "a", "b", "present"}}));
+    EXPECT_FALSE(PathExists(s.script));
+    EXPECT_EQ(Listing(s.work), (Words{"b"}));
+    unlink((s.work + "/b").c_str());
+  }
+  // A script without a del line stays; a script may delete other files.
+  s.dir.MakeFile("work/other", "x");
+  EXPECT_EQ(s.Run("del other\r\n").exitCode, 0);
+  EXPECT_EQ(Listing(s.work), (Words{"_tempcom.bat"}));
+  EXPECT_EQ(s.ErrorLog(), "");
+}
+
+TEST(Interpreter, ASecondScriptWrittenOverTheFirstWhileItRunsSurvivesTheFirstsDelete) {
+  const std::string first = "compress one.txt one.tx_\r\nren one.tx_ \"One.tx_\"\r\ndel _tempcom.bat\r\n";
+  const std::string second = "compress two.txt two.tx_\r\nren two.tx_ \"Two.tx_\"\r\ndel _tempcom.bat\r\n";
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "written aside and renamed over it" : "written over the same file");
+    ScriptPlace s;
+    s.Fake(s.own, "compress.exe");
+    s.env.Set("FAKE_COMPRESS_SCRIPT", s.script);
+    s.env.Set("FAKE_COMPRESS_TEXT", second);
+    s.env.Set("FAKE_COMPRESS_REPLACE", replace ? "1" : "");
+    // The first run's compressor stands for the second Compress: it writes the second script.
+    RunResult r1 = s.Run(first);
+    EXPECT_EQ(r1.exitCode, 0) << r1.err;
+    EXPECT_EQ(ReadWholeFile(s.script), second) << "the first run removed or changed the second script";
+    EXPECT_EQ(Listing(s.work), (Words{"One.tx_", "_tempcom.bat"})) << "the first run ran lines it never read";
+
+    s.env.Set("FAKE_COMPRESS_SCRIPT", "");
+    RunResult r2 = s.RunArgs({"_tempcom.bat"});
+    EXPECT_EQ(r2.exitCode, 0) << r2.err;
+    EXPECT_EQ(Listing(s.work), (Words{"One.tx_", "Two.tx_"}));
+    EXPECT_EQ(s.ErrorLog(), "");
+  }
+}
+
+}  // namespace
+}  // namespace kestrel::test
