@@ -58,7 +58,9 @@ TEST(ScriptText, WordsSplitOnBlanksWithQuotesAndBackslashes) {
     SCOPED_TRACE(c.line);
     SplitResult r = SplitWords(c.line);
     EXPECT_EQ(r.error, c.error);
-    if (c.error.empty()) EXPECT_EQ(r.words, c.words);
+    if (c.error.empty()) {
+      EXPECT_EQ(r.words, c.words);
+    }
   }
 }
 
