@@ -1,8 +1,9 @@
 #pragma once
 // A test's whole world: the scripted user as toolkit, the real Linux files and drives services, the
 // real settings store, the real shell file operation and launch, and a recording stand-in for the
-// process services; HOME, the configuration, data and state folders, the program's folder and the process's
-// current folder all in one temporary folder. The data folder is not made: the trash makes it.
+// process services; HOME, the configuration, data and state folders, the program's folder and the
+// process's current folder all in one temporary folder. The data folder is not made: the trash makes
+// it.
 // Make one per test, before any form.
 #include <memory>
 #include <string>
