@@ -6,6 +6,7 @@
 #include "platform/linux/linux_file_operation.h"
 #include "platform/linux/linux_files.h"
 #include "platform/linux/linux_shell.h"
+#include "platform/linux/linux_short_paths.h"
 #include "platform/qt/application_warmup.h"
 #include "platform/qt/desktop_check.h"
 #include "platform/qt/font_warmup.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   LinuxFiles files;
   LinuxDrives drives;
   LinuxShell shell;
+  LinuxShortPaths shortPaths;
   QtSettingsStore settings;
   QtInstance instance;
   QtToolkit toolkit;
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
   services.settings = &settings;
   services.instance = &instance;
   services.shell = &shell;
+  services.shortPaths = &shortPaths;
   services.toolkit = &toolkit;
   services.tray = &tray;
   services.fileOperation = &fileOperation;

@@ -42,6 +42,9 @@ class Files {
   // A number in the form "###,###": digits in groups of three with the user's thousands separator
   // (",", where the user's locale has none), no leading zeros; 0 gives the empty text.
   virtual std::string GroupedNumberText(int64_t value) = 0;
+
+  // Whether file names ignore letter case: short forms are then upper-cased. Never on Linux.
+  virtual bool NamesIgnoreCase() { return false; }
 };
 
 }  // namespace kestrel::platform

@@ -12,6 +12,7 @@ class Instance;
 class TrayArea;
 class FileOperation;
 class Shell;
+class ShortPaths;
 
 // What the program knows of itself.
 struct AppInfo {
@@ -31,6 +32,7 @@ struct Services {
   TrayArea* tray = nullptr;
   FileOperation* fileOperation = nullptr;
   Shell* shell = nullptr;
+  ShortPaths* shortPaths = nullptr;
   AppInfo app;
 };
 

@@ -10,8 +10,11 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/menu.h"
+#include "shell/browse_fallback.h"
 
 namespace kestrel {
+
+class ErrorFrame;
 
 class frmMain : public platform::Form {
  public:
@@ -115,6 +118,23 @@ class frmMain : public platform::Form {
   // ---- file operations (fileops/) ----
   // The dispatcher: 0 Compress, 1 Expand, 4 Delete, 5 Rename, 7 Properties; other values do nothing.
   void mPopUp2_Click(int16_t& Index);
+  // Its cases. Each step of theirs is a step of the dispatcher's error frame.
+  void CompressCase(ErrorFrame& frame);
+  void ExpandCase(ErrorFrame& frame);
+  void DeleteCase(ErrorFrame& frame);  // through ShellDelete
+  void RenameCase(ErrorFrame& frame);
+  void PropertiesCase(ErrorFrame& frame);
+  // The path resolution Compress and Expand share (fileops/path_resolution.cpp).
+  // No current entry in the file list: false, and the working fields keep the previous run's texts.
+  // Otherwise the seven working fields are emptied.
+  bool SelectionCheck(ErrorFrame& frame);
+  // Fills txtDOSPath, lstToCompress, lstLongName, lstDOSName and txtPATH from the selected files;
+  // false when none is selected.
+  bool CollectSources(ErrorFrame& frame);
+  // After a Save In dialog: false when it was cancelled (gSaveDirectory empty). Otherwise
+  // txtLongPathName takes gSaveDirectory, which is emptied, and txtShortPathName and D take the
+  // folder's short form with one trailing separator.
+  bool ResolveDestination(ErrorFrame& frame, std::string& D);
 
   // ---- tray commands (tray/) ----
   void mnuHide_Click();
@@ -147,9 +167,8 @@ class frmMain : public platform::Form {
 
  private:
   void WireEvents();
-  // Runs one step of Drive1_Change or Dir1_Change under their own failure handling.
-  void BrowseStep(const std::function<void()>& step);
-  bool browseRecovering_ = false;
+  // Drive1_Change and Dir1_Change run their steps under their own failure handling.
+  BrowseFallback browseFallback_{Drive1};
 };
 
 }  // namespace kestrel

@@ -52,6 +52,7 @@ ProgramServices::ProgramServices()
   s.tray = &tray;
   s.fileOperation = &fileOperation;
   s.shell = &shell;
+  s.shortPaths = &shortPaths;
 }
 
 ProgramServices::~ProgramServices() {

@@ -14,6 +14,7 @@
 #include "platform/linux/linux_file_operation.h"
 #include "platform/linux/linux_files.h"
 #include "platform/linux/linux_shell.h"
+#include "platform/linux/linux_short_paths.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "tests/support/recording_tray.h"
@@ -62,6 +63,7 @@ class ProgramServices {
   platform::LinuxDrives drives;
   platform::LinuxFileOperation fileOperation;
   platform::LinuxShell shell;
+  platform::LinuxShortPaths shortPaths;
   std::unique_ptr<platform::SettingsStore> settings;
 
   std::string ErrorLog() const;  // the content of error.log

@@ -118,6 +118,7 @@ void ScriptedUser::SetMousePointer(int pointer) {
 
 void ScriptedUser::ShowForm(Form& form, bool modal) {
   events.push_back(std::string(modal ? "show-modal:" : "show:") + form.Name());
+  Expose(form);
   if (!modal) return;
   auto it = whileShown_.find(form.Name());
   if (it == whileShown_.end()) throw std::runtime_error("no action for the modal form " + form.Name());

@@ -60,6 +60,8 @@ class ScriptedUser : public platform::Toolkit {
   void Click(platform::Control& control);
   void Choose(platform::Menu& item);
   void CloseWindow(platform::Form& form);
+  // The window system exposes the form's window (uncovered, restored), as it does when it first shows.
+  void Expose(platform::Form& form) { form.UserPaint(); }
 
   // ---- Toolkit ----
   int MsgBox(const std::string& prompt, int style, const std::string& title) override;

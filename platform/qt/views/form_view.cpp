@@ -52,11 +52,6 @@ ControlView* MakeControlView(Control& c, QWidget* parent) {
   return nullptr;
 }
 
-void ClientArea::paintEvent(QPaintEvent* e) {
-  QWidget::paintEvent(e);
-  if (!detached) form_.UserPaint();
-}
-
 void ClientArea::mouseReleaseEvent(QMouseEvent* e) {
   if (!detached && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) form_.UserClick();
 }
@@ -243,6 +238,10 @@ void FormView::resizeEvent(QResizeEvent* e) {
 
 void FormView::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  if (windowHandle() && windowHandle() != exposeWatched_) {
+    exposeWatched_ = windowHandle();
+    exposeWatched_->installEventFilter(this);
+  }
   CorrectFramePosition();
   ReportFrame();
   if (!shownOnce_ && !detached_) {
@@ -264,6 +263,19 @@ void FormView::changeEvent(QEvent* e) {
   if (e->type() != QEvent::WindowStateChange || detached_) return;
   const Qt::WindowStates s = windowState();
   form_.UserStateChanged(s & Qt::WindowMinimized ? 1 : s & Qt::WindowMaximized ? 2 : 0);
+}
+
+// The form's Paint is the window system exposing its window: the first showing, and whenever it is
+// uncovered or restored. A repaint the program or a child control asks for is not one.
+bool FormView::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Expose && watched == exposeWatched_ && exposeWatched_->isExposed() && !detached_ &&
+      !painting_) {
+    painting_ = true;  // a box shown by the handler may bring more exposes: they do not nest
+    QPointer<FormView> alive(this);
+    form_.UserPaint();
+    if (alive) painting_ = false;
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 void FormView::keyPressEvent(QKeyEvent* e) {

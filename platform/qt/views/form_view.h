@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <map>
 #include <optional>
 #include <vector>
@@ -22,7 +23,7 @@ class MenuBarView;
 // out of the taskbar.
 Qt::WindowFlags WindowFlagsFor(const Form& form);
 
-// The client area: where the controls stand. Paints and clicks on it go to the form.
+// The client area: where the controls stand. Clicks on it go to the form.
 class ClientArea : public QWidget {
   Q_OBJECT
 
@@ -31,7 +32,6 @@ class ClientArea : public QWidget {
   bool detached = false;
 
  protected:
-  void paintEvent(QPaintEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
@@ -72,6 +72,7 @@ class FormView : public QWidget {
   void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void BuildControls();
@@ -100,6 +101,8 @@ class FormView : public QWidget {
   int settleTicks_ = 0;
   bool shownOnce_ = false;
   bool detached_ = false;
+  QPointer<QWindow> exposeWatched_;  // the window whose expose notifications raise the form's Paint
+  bool painting_ = false;
 };
 
 // The view of one control, placed in parent (the client area or its frame's widget).
