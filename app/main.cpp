@@ -11,6 +11,7 @@
 #include "platform/qt/desktop_check.h"
 #include "platform/qt/font_warmup.h"
 #include "platform/qt/qt_instance.h"
+#include "platform/qt/qt_links.h"
 #include "platform/qt/qt_settings.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/qt_tray.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   QtToolkit toolkit;
   QtTrayArea tray;
   LinuxFileOperation fileOperation;
+  QtLinks links;
   Services& services = Svc();
   services.files = &files;
   services.drives = &drives;
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
   services.toolkit = &toolkit;
   services.tray = &tray;
   services.fileOperation = &fileOperation;
+  services.links = &links;
 
   kestrel::frmMain mainWindow;
   mainWindow.Show();

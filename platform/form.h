@@ -78,6 +78,9 @@ class Form {
   // that is visible and enabled, as are its containers. Returns whether a button was pressed. A
   // control's UserKeyPress does this with an Enter or Esc that its handlers let through.
   bool PressDefaultOrCancel(int16_t key);
+  // A character key that reached the form itself, no control having taken it: raises KeyPress, then
+  // an Enter or Esc it let through presses the default or cancel button. False when either took it.
+  bool UserKeyPress(int16_t key);
 
   // From the view.
   void UserClose();  // the close box or the system menu: unloads the form

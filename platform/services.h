@@ -2,6 +2,8 @@
 // The services the program runs on, installed once by main() (or by a test) before any form is made.
 #include <string>
 
+#include "platform/version.h"
+
 namespace kestrel::platform {
 
 class Toolkit;
@@ -13,12 +15,13 @@ class TrayArea;
 class FileOperation;
 class Shell;
 class ShortPaths;
+class Links;
 
 // What the program knows of itself.
 struct AppInfo {
   std::string Title = "Kestrel";  // application title; the duplicate-instance hand-over changes it
-  int Major = 1;
-  int Minor = 5;
+  int Major = kVersionMajor;
+  int Minor = kVersionMinor;
   int Revision = 0;
   std::string HelpFile;  // the help file's path, set by main()
 };
@@ -33,6 +36,7 @@ struct Services {
   FileOperation* fileOperation = nullptr;
   Shell* shell = nullptr;
   ShortPaths* shortPaths = nullptr;
+  Links* links = nullptr;
   AppInfo app;
 };
 

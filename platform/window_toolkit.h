@@ -41,6 +41,7 @@ namespace pointer {
 constexpr int Default = 0;
 constexpr int SizeWE = 9;
 constexpr int Hourglass = 11;
+constexpr int Link = 99;  // the program's own pointer over a link: a pointing hand
 }  // namespace pointer
 
 class Toolkit {

@@ -20,6 +20,5 @@ void frmMain::File1_KeyPress(int16_t& KeyAscii) { (void)KeyAscii; }
 void frmMain::File1_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
   (void)Button, (void)Shift, (void)X, (void)Y;
 }
-void frmMain::mabout_Click() {}
 
 }  // namespace kestrel

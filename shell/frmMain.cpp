@@ -72,6 +72,12 @@ void frmMain::WireEvents() {
   Dir1.KeyPress = [this](int16_t& key) { Dir1_KeyPress(key); };
   File1.Click = [this] { File1_Click(); };
   mnuRefresh.Click = [this] { mnuRefresh_Click(); };
+  mabout.Click = [this] { mabout_Click(); };
+  Resize = [this] { Form_Resize(); };
+  Paint = [this] { Form_Paint(); };
+  imgSplitter.MouseDown = [this](int16_t b, int16_t s, float x, float y) { imgSplitter_MouseDown(b, s, x, y); };
+  imgSplitter.MouseMove = [this](int16_t b, int16_t s, float x, float y) { imgSplitter_MouseMove(b, s, x, y); };
+  imgSplitter.MouseUp = [this](int16_t b, int16_t s, float x, float y) { imgSplitter_MouseUp(b, s, x, y); };
   mnuHide.Click = [this] { mnuHide_Click(); };
   mnuShow.Click = [this] { mnuShow_Click(); };
   mnuRemove.Click = [this] { mnuRemove_Click(); };

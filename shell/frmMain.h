@@ -157,8 +157,19 @@ class frmMain : public platform::Form {
   void msearch_Click();
   void mwhatsthis_Click();
 
-  // ---- the About window (shell/) ----
+  // ---- the About window (shell/about.cpp) ----
   void mabout_Click();
+
+  // ---- layout and splitter (shell/layout.cpp) ----
+  // Places the folder list, the grip and the file list around the split position X (twips); every
+  // failing step is skipped.
+  void SizeControls(float& X);
+  void Form_Resize();
+  void Form_Paint();
+  void imgSplitter_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+  void imgSplitter_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+  void imgSplitter_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+  bool SplitterDragging = false;
 
   // ---- step slots of start-up and shut-down, filled by the tray and help subsystems ----
   void StartupTrayStep();
@@ -169,6 +180,7 @@ class frmMain : public platform::Form {
   void WireEvents();
   // Drive1_Change and Dir1_Change run their steps under their own failure handling.
   BrowseFallback browseFallback_{Drive1};
+  bool splitterMoved_ = false;  // the bar moved since the press on the grip
 };
 
 }  // namespace kestrel

@@ -85,6 +85,12 @@ bool Form::PressDefaultOrCancel(int16_t key) {
   return false;
 }
 
+bool Form::UserKeyPress(int16_t key) {
+  Guarded([&] { KeyPress(key); });
+  if (key == 0) return false;
+  return !PressDefaultOrCancel(key);
+}
+
 void Form::UserClose() { Guarded([this] { platform::Unload(*this); }); }
 
 void Form::UserMoved(float left, float top, float width, float height) {

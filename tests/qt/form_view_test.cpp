@@ -40,6 +40,7 @@ TEST_F(FormViewTest, WindowHintsFollowTheFormsStyle) {
     int border;
     bool controlBox, min, max, taskbar;
     Qt::WindowFlags present, absent;
+    const char* caption = "Style";
   };
   const Qt::WindowFlags base = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   // Qt::Tool is a window type, not a hint bit: compared on its own below.
@@ -50,6 +51,8 @@ TEST_F(FormViewTest, WindowHintsFollowTheFormsStyle) {
       {3, false, false, false, true, base, Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint},
       {4, true, false, false, true, Qt::Tool | Qt::WindowCloseButtonHint, Qt::WindowMaximizeButtonHint},
       {3, true, false, false, false, Qt::Tool, Qt::WindowMinimizeButtonHint},
+      // Neither caption nor control box: no title bar at all.
+      {3, false, false, false, false, Qt::Tool | Qt::CustomizeWindowHint, Qt::WindowTitleHint | Qt::WindowCloseButtonHint, ""},
   };
   for (const Case& c : cases) {
     Form f("frmStyle", 1500, 1500);
@@ -58,6 +61,7 @@ TEST_F(FormViewTest, WindowHintsFollowTheFormsStyle) {
     f.MinButton = c.min;
     f.MaxButton = c.max;
     f.ShowInTaskbar = c.taskbar;
+    f.SetCaption(c.caption);
     const Qt::WindowFlags flags = qtview::WindowFlagsFor(f);
     SCOPED_TRACE("border " + std::to_string(c.border));
     const bool tool = (flags & Qt::WindowType_Mask) == Qt::Tool;

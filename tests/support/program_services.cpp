@@ -53,6 +53,7 @@ ProgramServices::ProgramServices()
   s.fileOperation = &fileOperation;
   s.shell = &shell;
   s.shortPaths = &shortPaths;
+  s.links = &links;
 }
 
 ProgramServices::~ProgramServices() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/instance.h"
+#include "platform/links.h"
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_file_operation.h"
 #include "platform/linux/linux_files.h"
@@ -40,6 +41,13 @@ class RecordingInstance : public platform::Instance {
   void SendEnter() override { calls.push_back("SendEnter"); }
 };
 
+// Records the links the program asks the desktop to open.
+class RecordingLinks : public platform::Links {
+ public:
+  std::vector<std::string> opened;
+  void OpenLink(const std::string& address) override { opened.push_back(address); }
+};
+
 class ProgramServices {
  public:
   ProgramServices();
@@ -59,6 +67,7 @@ class ProgramServices {
   ScriptedUser user;
   RecordingInstance instance;
   RecordingTray tray;
+  RecordingLinks links;
   platform::LinuxFiles files;
   platform::LinuxDrives drives;
   platform::LinuxFileOperation fileOperation;

@@ -118,6 +118,8 @@ void ScriptedUser::SetMousePointer(int pointer) {
 
 void ScriptedUser::ShowForm(Form& form, bool modal) {
   events.push_back(std::string(modal ? "show-modal:" : "show:") + form.Name());
+  // As a real window: the first showing after each load lays the form out (its Resize).
+  if (laidOut_.insert(&form).second) form.UserResized();
   Expose(form);
   if (!modal) return;
   auto it = whileShown_.find(form.Name());
@@ -129,7 +131,10 @@ void ScriptedUser::ShowForm(Form& form, bool modal) {
 
 void ScriptedUser::HideForm(Form& form) { events.push_back("hide:" + form.Name()); }
 
-void ScriptedUser::DestroyForm(Form& form) { events.push_back("destroy:" + form.Name()); }
+void ScriptedUser::DestroyForm(Form& form) {
+  events.push_back("destroy:" + form.Name());
+  laidOut_.erase(&form);
+}
 
 void ScriptedUser::PopupMenu(Form&, Menu& menu) {
   events.push_back("popup:" + menu.Name());

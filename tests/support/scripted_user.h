@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ class ScriptedUser : public platform::Toolkit {
   std::map<std::string, std::function<void(platform::Form&)>> whileShown_;
   std::deque<std::function<void(platform::Menu&)>> popups_;
   std::deque<std::function<void()>> posted_;
+  std::set<const platform::Form*> laidOut_;  // shown since they were last loaded
   int pointer_ = 0;
 };
 

@@ -25,7 +25,9 @@
 namespace kestrel::platform::qtview {
 
 Qt::WindowFlags WindowFlagsFor(const Form& form) {
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+  // No caption and no control box: no title bar, only the border.
+  if (form.ControlBox || !form.Caption().empty()) flags |= Qt::WindowTitleHint;
   if (form.BorderStyle == border::FixedToolWindow || !form.ShowInTaskbar) flags |= Qt::Tool;
   if (form.ControlBox) {
     flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -279,10 +281,11 @@ bool FormView::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void FormView::keyPressEvent(QKeyEvent* e) {
-  // Enter or Esc that no control took (the form's own keys) presses the default or cancel button.
-  if (!detached_ && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+  // A character key that no control took is the form's own: its KeyPress, then Enter or Esc
+  // presses the default or cancel button.
+  if (!detached_ && (e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier) {
     const int16_t code = KeyCharCode(*e);
-    if ((code == 13 || code == 27) && form_.PressDefaultOrCancel(code)) return;
+    if (code != 0 && !form_.UserKeyPress(code)) return;
   }
   QWidget::keyPressEvent(e);
 }

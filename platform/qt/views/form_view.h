@@ -18,9 +18,9 @@ namespace kestrel::platform::qtview {
 class ControlView;
 class MenuBarView;
 
-// The window flags of a form: a title and system menu always, a close box with the control box,
-// minimise and maximise boxes only when asked for; a tool window for border style 4 or a form kept
-// out of the taskbar.
+// The window flags of a form: a title bar unless it has neither caption nor control box; a system
+// menu and a close box with the control box, minimise and maximise boxes only when asked for; a
+// tool window for border style 4 or a form kept out of the taskbar.
 Qt::WindowFlags WindowFlagsFor(const Form& form);
 
 // The client area: where the controls stand. Clicks on it go to the form.

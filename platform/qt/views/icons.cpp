@@ -21,7 +21,9 @@ QImage Draw(const IconPicture& picture) {
 
 QPixmap NamedPixmap(const std::string& name) {
   const IconPicture* picture = FindIconPicture(name);
-  return picture ? QPixmap::fromImage(Draw(*picture)) : QPixmap();
+  if (picture) return QPixmap::fromImage(Draw(*picture));
+  // The pictures kept as files in the resources (PNG: no image plugin needed).
+  return name.empty() ? QPixmap() : QPixmap(":/pictures/" + QString::fromStdString(name), "PNG");
 }
 
 QIcon NamedIcon(const std::string& name) {

@@ -68,6 +68,7 @@ bool PointerShape(int pointer, Qt::CursorShape& shape) {
     case 13: shape = Qt::BusyCursor; return true;
     case 14: shape = Qt::WhatsThisCursor; return true;
     case 15: shape = Qt::SizeAllCursor; return true;
+    case 99: shape = Qt::PointingHandCursor; return true;
     default: return false;
   }
 }
