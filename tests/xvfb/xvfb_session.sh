@@ -37,9 +37,10 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 
-# Starts Xvfb on a display it picks itself and exports DISPLAY.
+# start_xvfb [WxHxDEPTH]: starts Xvfb (1024x768x24 unless given) on a display it picks itself and
+# exports DISPLAY.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
   session_pids+=($!)
   wait_until 15 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
   DISPLAY=":$(head -n 1 "$WORK/display")"

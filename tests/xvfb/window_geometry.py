@@ -1,0 +1,92 @@
+#!/usr/bin/python3
+"""Reads the running Kestrel window's controls through the accessibility interface (AT-SPI) and
+checks their geometry against the designed layout: each control where its twips put it (15 twips a
+pixel, relative to the area below the menu bar), inside the window, and no two overlapping.
+Prints the controls as JSON lines for the shell script; exits 1 with the reasons on a mismatch.
+Usage: window_geometry.py SECONDS"""
+import json
+import sys
+import time
+
+import pyatspi
+
+# name or role -> (left, top, width, height) in twips inside the client area, as laid out at the
+# first showing (the split keeps the grip where it was designed: folder list 3290, file list from 3370).
+DESIGNED = {
+    ("combo box", None): (0, 105, 3035, 315),
+    ("push button", "Compress"): (3945, 105, 360, 330),
+    ("push button", "Expand"): (4425, 105, 360, 330),
+    ("push button", "Delete"): (4905, 105, 360, 330),
+    ("push button", "Properties"): (5310, 105, 360, 330),
+    ("push button", "Help"): (5715, 105, 360, 330),
+    ("push button", "What's This Help"): (6120, 105, 360, 330),
+    ("push button", "Exit"): (6780, 105, 360, 330),
+    ("list", "The Source Folder"): (0, 525, 3290, 2565),
+    ("list", "Choose a File to Compress or Expand"): (3370, 510, 3910, 2625),
+}
+TWIPS_PER_PIXEL = 15
+
+
+def find_app(seconds):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "Kestrel":
+                return app
+        time.sleep(0.1)
+    sys.exit("no accessible application named Kestrel appeared")
+
+
+def extents(obj):
+    e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (e.x, e.y, e.width, e.height)
+
+
+def walk(obj):
+    yield obj
+    for child in obj:
+        if child is not None:
+            yield from walk(child)
+
+
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def main():
+    app = find_app(float(sys.argv[1]) if len(sys.argv) > 1 else 15)
+    window = next(c for c in app if c.getRoleName() == "filler" and c.name == "Kestrel")
+    win = extents(window)
+    client = next(c for c in window if c.getRoleName() == "filler" and c.name != "Kestrel")
+    cx, cy = extents(client)[:2]
+    found, errors = {}, []
+    for obj in walk(window):
+        if not obj.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        for (role, name), twips in DESIGNED.items():
+            if obj.getRoleName() == role and (name is None or obj.name == name):
+                found[(role, name)] = extents(obj)
+    for key, twips in DESIGNED.items():
+        if key not in found:
+            errors.append(f"{key[0]} {key[1]!r} is not reachable")
+            continue
+        x, y, w, h = found[key]
+        want = [round(v / TWIPS_PER_PIXEL) for v in twips]
+        got = [x - cx, y - cy, w, h]
+        if any(abs(g - v) > 1 for g, v in zip(got, want)):
+            errors.append(f"{key[0]} {key[1]!r} at {got}, designed {want}")
+        # The file list is designed to end at 7280 twips, 20 past the window's 7260: one or two
+        # pixels of its border are cut off by the window, as designed, and no more.
+        if not (win[0] <= x and win[1] <= y and x + w <= win[0] + win[2] + 2 and y + h <= win[1] + win[3]):
+            errors.append(f"{key[0]} {key[1]!r} {found[key]} is outside the window {win}")
+    keys = list(found)
+    for i, a in enumerate(keys):
+        for b in keys[i + 1:]:
+            if overlap(found[a], found[b]):
+                errors.append(f"{a[1] or a[0]!r} {found[a]} overlaps {b[1] or b[0]!r} {found[b]}")
+    print(json.dumps({"window": win, "client": [cx - win[0], cy - win[1]]}))
+    if errors:
+        sys.exit("\n".join(errors))
+
+
+main()
