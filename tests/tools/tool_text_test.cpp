@@ -1,4 +1,5 @@
-// The tools' pure parts: the command line, output names and every message, as tables.
+// The tools' pure parts, as tables: the command line, output names, which file an LZ failure
+// names, and the help. What each failure prints is checked by running the tools (tools_run_test).
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -93,59 +94,6 @@ TEST(ToolNames, PathsJoinWithOneSeparator) {
   EXPECT_EQ(JoinPath("/", "A"), "/A");
   EXPECT_EQ(BaseName("/a/b/SETUP.EX_"), "SETUP.EX_");
   EXPECT_EQ(BaseName("SETUP.EX_"), "SETUP.EX_");
-}
-
-Failure With(Problem p, std::string path = {}, int err = 0, std::optional<szdd::Error> codec = {}, uint8_t byte = 0) {
-  Failure f(p, std::move(path), err);
-  f.codec = codec;
-  f.byte = byte;
-  return f;
-}
-
-TEST(ToolMessages, EachFailureHasItsOwnLine) {
-  Failure usage;
-  usage.detail = "unknown option -x";
-  Failure unexpected(Problem::Unexpected, "f");
-  unexpected.detail = "thread creation failed";
-  const std::pair<Failure, std::string> cases[] = {
-      {usage, "expand: unknown option -x (usage: expand [-r] SOURCE DESTINATION; expand --help tells more)"},
-      {With(Problem::SourceOpen, "a b", ENOENT), "expand: cannot open 'a b': No such file or directory"},
-      {With(Problem::SourceOpen, "dir", EISDIR), "expand: cannot open 'dir': Is a directory"},
-      {With(Problem::SourceNotRegular, "/dev/zero"), "expand: '/dev/zero' is not a regular file"},
-      {With(Problem::SourceTooLarge, "big"), "expand: 'big' is 4 GiB or larger, more than a compressed file can hold"},
-      {With(Problem::SourceRead, "m", EIO), "expand: cannot read 'm': Input/output error"},
-      {With(Problem::SourceChanged, "f"), "expand: 'f' became shorter while it was read"},
-      {With(Problem::SourceDamaged, "x", 0, szdd::Error::NotSzdd),
-       "expand: 'x' is damaged: it begins with \"SZDD\" but the rest of its signature is wrong"},
-      {With(Problem::SourceDamaged, "x", 0, szdd::Error::BadMode, 'B'),
-       "expand: 'x' is damaged: its compression mode 'B' is unknown (only 'A' is)"},
-      {With(Problem::SourceDamaged, "x", 0, szdd::Error::BadMode, 0),
-       "expand: 'x' is damaged: its compression mode 0x00 is unknown (only 'A' is)"},
-      {With(Problem::SourceDamaged, "x", 0, szdd::Error::TruncatedHeader), "expand: 'x' is damaged: its header is cut short"},
-      {With(Problem::SourceDamaged, "x", 0, szdd::Error::TruncatedData),
-       "expand: 'x' is damaged: its data ends before the length its header declares"},
-      {With(Problem::SameAsSource, "a"), "expand: the output 'a' is the source itself"},
-      {With(Problem::NameEndsInUnderscore, "d/A_"),
-       "expand: the compressed name of 'd/A_' is its own name (it ends in \"_\"); give another DESTINATION"},
-      {With(Problem::FolderNeedsRestore, "d"),
-       "expand: 'd' is a folder: give the output's file name, or use -r to name it after the source"},
-      {With(Problem::LastCharNotStorable, "r\xC3\xA9sum\xC3\xA9"),
-       "expand: the last character of 'r\xC3\xA9sum\xC3\xA9' cannot be stored (printable ASCII only); name the "
-       "output or leave out -r"},
-      {With(Problem::NameNotStored, "A._"), "expand: 'A._' does not store the last character of its name; give the output's file name"},
-      {With(Problem::NotCompressed, "A.TX_"),
-       "expand: 'A.TX_' is not a compressed file, so its name cannot be restored; give the output's file name"},
-      {With(Problem::NoUnderscore, "A.TXT"),
-       "expand: the name of 'A.TXT' does not end in \"_\", so it cannot be restored; give the output's file name"},
-      {With(Problem::UnusableStoredChar, "A._", 0, {}, '/'),
-       "expand: 'A._' stores '/', which cannot end a file name; give the output's file name"},
-      {With(Problem::DestinationCreate, "ro/A", EROFS), "expand: cannot create 'ro/A': Read-only file system"},
-      {With(Problem::DestinationWrite, "full/A", ENOSPC), "expand: cannot write 'full/A': No space left on device"},
-      {With(Problem::OutOfMemory), "expand: not enough memory"},
-      {unexpected, "expand: cannot process 'f': thread creation failed"},
-      {With(Problem::SourceOpen, "line\nbreak\x7F", ENOENT), "expand: cannot open 'line\\x0Abreak\\x7F': No such file or directory"},
-  };
-  for (const auto& [failure, text] : cases) EXPECT_EQ(FailureMessage("expand", failure), text);
 }
 
 TEST(ToolMessages, LzFailuresNameTheRightFile) {

@@ -26,15 +26,18 @@ void ExpectSilentSuccess(const RunResult& r) {
   EXPECT_EQ(r.err, "");
 }
 
-// A failure: exit status 1, nothing on stdout, one line on stderr that begins with start and holds
-// every text of parts.
-void ExpectFailure(const RunResult& r, const std::string& start, const std::vector<std::string>& parts = {}) {
+// A failure as the user sees it: exit status 1, nothing on stdout, and this one line on stderr.
+void ExpectFailure(const RunResult& r, const std::string& line) {
   EXPECT_EQ(r.exitCode, 1) << r.err << (r.signal ? "killed by signal " + std::to_string(r.signal) : "");
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_EQ(r.err.back(), '\n');
-  for (const std::string& p : parts) EXPECT_NE(r.err.find(p), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, line + "\n");
+}
+
+// text with each "@/" standing for the folder dir.
+std::string InFolder(std::string text, const std::string& dir) {
+  for (size_t at = text.find("@/"); at != std::string::npos; at = text.find("@/", at + dir.size()))
+    text.replace(at, 1, dir);
+  return text;
 }
 
 uint8_t StoredChar(const std::string& path) { return static_cast<uint8_t>(ReadWholeFile(path).at(9)); }
@@ -49,12 +52,18 @@ TEST(Tools, HelpAndWrongCommandLines) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: " + tool + " [-r] SOURCE DESTINATION\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
-    for (const std::vector<std::string>& args : {Names{}, Names{"a"}, Names{"a", "b", "c"}, Names{"-q", "a", "b"}}) {
+    const std::string usage = " (usage: " + tool + " [-r] SOURCE DESTINATION; " + tool + " --help tells more)\n";
+    const std::pair<Names, std::string> wrong[] = {
+        {{}, "SOURCE and DESTINATION are needed"},
+        {{"a"}, "SOURCE and DESTINATION are needed"},
+        {{"a", "b", "c"}, "too many names: only SOURCE and DESTINATION are taken"},
+        {{"-q", "a", "b"}, "unknown option -q"},
+    };
+    for (const auto& [args, what] : wrong) {
       RunResult r = Tool(exe, args);
       EXPECT_EQ(r.exitCode, 2);
-      EXPECT_EQ(r.err.rfind(tool + ": ", 0), 0u) << r.err;
-      EXPECT_NE(r.err.find("--help"), std::string::npos);
-      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, tool + ": " + what + usage);
     }
   }
 }
@@ -108,8 +117,7 @@ TEST(Tools, ExpandOntoItsOwnSource) {
 struct FailureCase {
   const char* name;
   std::vector<std::string> args;  // relative names are taken inside the test's folder
-  std::string start;              // the message's beginning
-  std::vector<std::string> parts;
+  std::string line;               // what the tool says, "@/" standing for the test's folder
 };
 
 // Runs each case in a fresh folder holding the given files, and checks that the folder is as it
@@ -123,7 +131,7 @@ void RunFailureCases(const char* exe, const std::vector<FailureCase>& cases,
     for (const auto& [name, content] : files) WriteBytes(dir / name, content);
     std::vector<std::string> args;
     for (const std::string& a : c.args) args.push_back(a.empty() || a[0] == '/' || a[0] == '-' ? a : dir / a);
-    ExpectFailure(Tool(exe, args), c.start, c.parts);
+    ExpectFailure(Tool(exe, args), InFolder(c.line, dir.path()));
     Names expected{"folder"};
     for (const auto& f : files) expected.push_back(f.first);
     std::sort(expected.begin(), expected.end());
@@ -138,14 +146,23 @@ TEST(Tools, CompressFailuresLeaveEverythingAsItWas) {
       {"REPORT.DOC", TextBytes(5000)}, {"NAME_", "underscore"}, {"r\xC3\xA9sum\xC3\xA9", "accent"}, {"old", "old"}};
   RunFailureCases(COMPRESS_EXE,
                   {
-                      {"missing source", {"missing", "out"}, "compress: cannot open '", {"No such file or directory"}},
-                      {"folder as source", {"folder", "out"}, "compress: cannot open '", {"Is a directory"}},
-                      {"device as source", {"/dev/zero", "out"}, "compress: '/dev/zero' is not a regular file", {}},
-                      {"folder without -r", {"REPORT.DOC", "folder"}, "compress: '", {"is a folder", "-r"}},
-                      {"missing folder", {"REPORT.DOC", "nowhere/out"}, "compress: cannot create '", {"No such file"}},
-                      {"same file", {"REPORT.DOC", "REPORT.DOC"}, "compress: the output '", {"is the source itself"}},
-                      {"own name in own folder", {"-r", "NAME_", "."}, "compress: the compressed name of '", {"its own name"}},
-                      {"last character not ASCII", {"-r", "r\xC3\xA9sum\xC3\xA9", "folder"}, "compress: the last character of '", {}},
+                      {"missing source", {"missing", "out"}, "compress: cannot open '@/missing': No such file or directory"},
+                      {"folder as source", {"folder", "out"}, "compress: cannot open '@/folder': Is a directory"},
+                      {"device as source", {"/dev/zero", "out"}, "compress: '/dev/zero' is not a regular file"},
+                      {"folder without -r", {"REPORT.DOC", "folder"},
+                       "compress: '@/folder' is a folder: give the output's file name, or use -r to name it after the "
+                       "source"},
+                      {"missing folder", {"REPORT.DOC", "nowhere/out"},
+                       "compress: cannot create '@/nowhere/out': No such file or directory"},
+                      {"same file", {"REPORT.DOC", "REPORT.DOC"}, "compress: the output '@/REPORT.DOC' is the source itself"},
+                      {"own name in own folder", {"-r", "NAME_", "."},
+                       "compress: the compressed name of '@/NAME_' is its own name (it ends in \"_\"); give another "
+                       "DESTINATION"},
+                      {"last character not ASCII", {"-r", "r\xC3\xA9sum\xC3\xA9", "folder"},
+                       "compress: the last character of '@/r\xC3\xA9sum\xC3\xA9' cannot be stored (printable ASCII "
+                       "only); name the output or leave out -r"},
+                      {"control characters in a name", {"line\nbreak\x7F", "out"},
+                       "compress: cannot open '@/line\\x0Abreak\\x7F': No such file or directory"},
                   },
                   files);
 }
@@ -154,7 +171,7 @@ TEST(Tools, CompressRefusesALinkToItsSourceAndHugeFiles) {
   TempDir dir;
   WriteBytes(dir / "in", "data");
   ASSERT_EQ(link((dir / "in").c_str(), (dir / "hard").c_str()), 0);
-  ExpectFailure(Compress({dir / "in", dir / "hard"}), "compress: the output '", {"is the source itself"});
+  ExpectFailure(Compress({dir / "in", dir / "hard"}), "compress: the output '" + dir / "hard" + "' is the source itself");
   EXPECT_EQ(ReadWholeFile(dir / "hard"), "data");
 
   // 4 GiB, sparse: refused before anything is read.
@@ -162,7 +179,8 @@ TEST(Tools, CompressRefusesALinkToItsSourceAndHugeFiles) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(ftruncate(fd, 0x100000000LL), 0);
   close(fd);
-  ExpectFailure(Compress({dir / "huge", dir / "out"}), "compress: '", {"is 4 GiB or larger"});
+  ExpectFailure(Compress({dir / "huge", dir / "out"}),
+                "compress: '" + dir / "huge" + "' is 4 GiB or larger, more than a compressed file can hold");
   EXPECT_EQ(Listing(dir.path()), (Names{"hard", "huge", "in"}));
 }
 
@@ -171,6 +189,8 @@ std::string BadFile(const std::string& name) { return ReadWholeFile(std::string(
 TEST(Tools, ExpandFailuresLeaveEverythingAsItWas) {
   std::string compressedNoName = Encoded("data");
   std::string compressedSlash = Encoded("data", '/');
+  std::string modeZero = Encoded("data");
+  modeZero[8] = '\0';
   const std::vector<std::pair<std::string, std::string>> files = {
       {"NONAME._", compressedNoName},
       {"SLASH._", compressedSlash},
@@ -184,28 +204,44 @@ TEST(Tools, ExpandFailuresLeaveEverythingAsItWas) {
       {"cut-after-control-byte.tx_", BadFile("cut-after-control-byte.tx_")},
       {"length-larger-than-data.tx_", BadFile("length-larger-than-data.tx_")},
       {"length-ffffffff.tx_", BadFile("length-ffffffff.tx_")},
+      {"mode-zero._", modeZero},
   };
-  const std::string damaged = "expand: '";
+  const std::string damaged = "' is damaged: ";
+  const std::string dataEnds = damaged + "its data ends before the length its header declares";
   RunFailureCases(
       EXPAND_EXE,
       {
-          {"missing source", {"missing", "out"}, "expand: cannot open '", {"No such file or directory"}},
-          {"folder as source", {"folder", "out"}, "expand: cannot open '", {"Is a directory"}},
-          {"unreadable source", {"/proc/self/mem", "out"}, "expand: cannot read '/proc/self/mem': Input/output error", {}},
-          {"folder without -r", {"NONAME._", "folder"}, "expand: '", {"is a folder", "-r"}},
-          {"missing folder", {"NONAME._", "nowhere/out"}, "expand: cannot create '", {"No such file"}},
-          {"nothing stored", {"-r", "NONAME._", "folder"}, "expand: '", {"does not store the last character"}},
-          {"slash stored", {"-r", "SLASH._", "folder"}, "expand: '", {"stores '/'"}},
-          {"not compressed", {"-r", "PLAIN.TX_", "folder"}, "expand: '", {"is not a compressed file"}},
-          {"no underscore", {"-r", "NOUNDER.TXT", "folder"}, "expand: the name of '", {"does not end in \"_\""}},
-          {"-r on a damaged file", {"-r", "mode-not-A.tx_", "folder"}, damaged, {"compression mode 'B'"}},
-          {"wrong magic", {"wrong-magic.tx_", "old"}, damaged, {"rest of its signature is wrong"}},
-          {"mode other than A", {"mode-not-A.tx_", "old"}, damaged, {"compression mode 'B' is unknown"}},
-          {"header cut short", {"header-cut-short.tx_", "out"}, damaged, {"header is cut short"}},
-          {"cut inside a match", {"cut-inside-match.tx_", "out"}, damaged, {"data ends before"}},
-          {"cut after a control byte", {"cut-after-control-byte.tx_", "old"}, damaged, {"data ends before"}},
-          {"length larger than data", {"length-larger-than-data.tx_", "out"}, damaged, {"data ends before"}},
-          {"length 0xFFFFFFFF", {"length-ffffffff.tx_", "folder/out"}, damaged, {"data ends before"}},
+          {"missing source", {"missing", "out"}, "expand: cannot open '@/missing': No such file or directory"},
+          {"folder as source", {"folder", "out"}, "expand: cannot open '@/folder': Is a directory"},
+          {"unreadable source", {"/proc/self/mem", "out"}, "expand: cannot read '/proc/self/mem': Input/output error"},
+          {"folder without -r", {"NONAME._", "folder"},
+           "expand: '@/folder' is a folder: give the output's file name, or use -r to name it after the source"},
+          {"missing folder", {"NONAME._", "nowhere/out"}, "expand: cannot create '@/nowhere/out': No such file or directory"},
+          {"nothing stored", {"-r", "NONAME._", "folder"},
+           "expand: '@/NONAME._' does not store the last character of its name; give the output's file name"},
+          {"slash stored", {"-r", "SLASH._", "folder"},
+           "expand: '@/SLASH._' stores '/', which cannot end a file name; give the output's file name"},
+          {"not compressed", {"-r", "PLAIN.TX_", "folder"},
+           "expand: '@/PLAIN.TX_' is not a compressed file, so its name cannot be restored; give the output's file name"},
+          {"no underscore", {"-r", "NOUNDER.TXT", "folder"},
+           "expand: the name of '@/NOUNDER.TXT' does not end in \"_\", so it cannot be restored; give the output's "
+           "file name"},
+          {"-r on a damaged file", {"-r", "mode-not-A.tx_", "folder"},
+           "expand: '@/mode-not-A.tx_" + damaged + "its compression mode 'B' is unknown (only 'A' is)"},
+          {"wrong magic", {"wrong-magic.tx_", "old"},
+           "expand: '@/wrong-magic.tx_" + damaged + "it begins with \"SZDD\" but the rest of its signature is wrong"},
+          {"mode other than A", {"mode-not-A.tx_", "old"},
+           "expand: '@/mode-not-A.tx_" + damaged + "its compression mode 'B' is unknown (only 'A' is)"},
+          {"mode byte not printable", {"mode-zero._", "old"},
+           "expand: '@/mode-zero._" + damaged + "its compression mode 0x00 is unknown (only 'A' is)"},
+          {"header cut short", {"header-cut-short.tx_", "out"},
+           "expand: '@/header-cut-short.tx_" + damaged + "its header is cut short"},
+          {"cut inside a match", {"cut-inside-match.tx_", "out"}, "expand: '@/cut-inside-match.tx_" + dataEnds},
+          {"cut after a control byte", {"cut-after-control-byte.tx_", "old"},
+           "expand: '@/cut-after-control-byte.tx_" + dataEnds},
+          {"length larger than data", {"length-larger-than-data.tx_", "out"},
+           "expand: '@/length-larger-than-data.tx_" + dataEnds},
+          {"length 0xFFFFFFFF", {"length-ffffffff.tx_", "folder/out"}, "expand: '@/length-ffffffff.tx_" + dataEnds},
       },
       files);
 }
@@ -217,6 +253,37 @@ TEST(Tools, CompressStopsCleanlyWhenTheDiskFillsWhileItWorks) {
   WriteBytes(dir / "in", RandomBytes(1 << 20, 9));
   for (int i = 0; i < 6; ++i)
     ExpectFailure(Compress({dir / "in", "/dev/full"}), "compress: cannot write '/dev/full': No space left on device");
+}
+
+// A kernel attribute claims 4096 bytes and gives fewer: to compress it is a file that shrank.
+TEST(Tools, CompressNoticesASourceThatGivesFewerBytesThanItsSize) {
+  TempDir dir;
+  for (const char* attribute : {"/sys/kernel/mm/transparent_hugepage/enabled", "/sys/power/state", "/sys/kernel/profiling"}) {
+    struct stat st {};
+    const std::string content = ReadWholeFile(attribute);
+    if (stat(attribute, &st) != 0 || content.empty() || content.size() >= static_cast<size_t>(st.st_size)) continue;
+    ExpectFailure(Compress({attribute, dir / "out"}), "compress: '" + std::string(attribute) + "' became shorter while it was read");
+    EXPECT_EQ(Listing(dir.path()), Names{});
+    return;
+  }
+  GTEST_SKIP() << "no kernel attribute readable here that is shorter than its size";
+}
+
+// With the address space cut to about what the tool needs to start (the least, in steps of 256 KiB,
+// with which it prints its help), its buffers cannot be had.
+TEST(Tools, CompressWithoutMemoryForItsBuffersSaysSo) {
+  const std::string prlimit = "/usr/bin/prlimit";
+  if (access(prlimit.c_str(), X_OK) != 0) GTEST_SKIP() << "no " << prlimit << " to limit the address space";
+  TempDir dir;
+  WriteBytes(dir / "in", RandomBytes(1 << 20, 10));
+  for (size_t kib = 2048; kib <= 65536; kib += 256) {
+    const std::string limit = "--as=" + std::to_string(kib * 1024);
+    if (RunProgram({prlimit, limit, "--", COMPRESS_EXE, "--help"}).exitCode != 0) continue;
+    ExpectFailure(RunProgram({prlimit, limit, "--", COMPRESS_EXE, dir / "in", dir / "out"}), "compress: not enough memory");
+    EXPECT_EQ(Listing(dir.path()), Names{"in"});
+    return;
+  }
+  FAIL() << "compress does not start even with 64 MiB of address space";
 }
 
 TEST(Tools, ReadOnlyFolderFullDiskAndUnreadableSource) {
@@ -233,10 +300,11 @@ TEST(Tools, ReadOnlyFolderFullDiskAndUnreadableSource) {
   WriteBytes(small + "/old", "old");
 
   for (std::string name : {"old", "new"}) {
-    ExpectFailure(Compress({dir / "in", ro + "/" + name}), "compress: cannot create '", {"Read-only file system"});
-    ExpectFailure(Expand({dir / "in._", ro + "/" + name}), "expand: cannot create '", {"Read-only file system"});
-    ExpectFailure(Compress({dir / "in", small + "/" + name}), "compress: cannot write '", {"No space left on device"});
-    ExpectFailure(Expand({dir / "in._", small + "/" + name}), "expand: cannot write '", {"No space left on device"});
+    const std::string readOnly = ro + "/" + name, full = small + "/" + name;
+    ExpectFailure(Compress({dir / "in", readOnly}), "compress: cannot create '" + readOnly + "': Read-only file system");
+    ExpectFailure(Expand({dir / "in._", readOnly}), "expand: cannot create '" + readOnly + "': Read-only file system");
+    ExpectFailure(Compress({dir / "in", full}), "compress: cannot write '" + full + "': No space left on device");
+    ExpectFailure(Expand({dir / "in._", full}), "expand: cannot write '" + full + "': No space left on device");
   }
   ExpectFailure(Compress({dir / "in", "/dev/full"}), "compress: cannot write '/dev/full': No space left on device");
   ExpectFailure(Expand({dir / "in._", "/dev/full"}), "expand: cannot write '/dev/full': No space left on device");
@@ -248,8 +316,8 @@ TEST(Tools, ReadOnlyFolderFullDiskAndUnreadableSource) {
   // A write-only kernel attribute cannot be opened for reading, not even by root.
   for (const char* writeOnly : {"/sys/bus/pci/drivers_probe", "/sys/bus/platform/drivers_probe", "/sys/bus/cpu/uevent"}) {
     if (access(writeOnly, F_OK) != 0) continue;
-    ExpectFailure(Compress({writeOnly, dir / "out"}), "compress: cannot open '", {"Permission denied"});
-    ExpectFailure(Expand({writeOnly, dir / "out"}), "expand: cannot open '", {"Permission denied"});
+    ExpectFailure(Compress({writeOnly, dir / "out"}), "compress: cannot open '" + std::string(writeOnly) + "': Permission denied");
+    ExpectFailure(Expand({writeOnly, dir / "out"}), "expand: cannot open '" + std::string(writeOnly) + "': Permission denied");
     EXPECT_FALSE(PathExists(dir / "out"));
     return;
   }
