@@ -60,16 +60,8 @@ TEST(InstanceProtocol, ReadsRequests) {
   EXPECT_EQ(EnterRequest(), "ENTER\n");
 }
 
-TEST(InstanceProtocol, RepliesReadBackAsWritten) {
-  const std::pair<Reply, std::string> cases[] = {
-      {Reply::Found, "FOUND\n"},       {Reply::NotFound, "NOTFOUND\n"}, {Reply::Done, "DONE\n"},
-      {Reply::NoWindow, "NOWINDOW\n"}, {Reply::Error, "ERROR\n"},
-  };
-  for (const auto& [reply, line] : cases) {
-    SCOPED_TRACE(line);
-    EXPECT_EQ(ReplyLine(reply), line);
-    EXPECT_EQ(ParseReply(std::string_view(line).substr(0, line.size() - 1)), reply);
-  }
+// What each reply reads as is seen from another copy (instance_test); here, what reads as none.
+TEST(InstanceProtocol, OtherLinesAreNoReply) {
   for (const char* junk : {"", "found", "FOUND ", "FOUND\n", "DONE\r", "OK"}) {
     SCOPED_TRACE(junk);
     EXPECT_EQ(ParseReply(junk), std::nullopt);

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/linux/local_socket.h"
 #include "platform/qt/instance_protocol.h"
 #include "tests/qt_services/peer_process.h"
 #include "tests/qt_services/scoped_env.h"
@@ -100,6 +101,50 @@ TEST_F(InstanceTest, SecondCopyBringsUpTheFirstAndPressesEnterThereOnce) {
   // The first copy let go of its lock and socket on the way out.
   EXPECT_FALSE(fs::exists(run_ + "/KestrelTest.lock"));
   EXPECT_FALSE(fs::exists(run_ + "/KestrelTest.socket"));
+}
+
+// The replies as a later copy reads them: the line another copy wrote on the socket, and what it
+// decodes to.
+TEST_F(InstanceTest, RepliesOfAnotherCopyReadAsWhatItDid) {
+  using instance_protocol::Reply;
+  namespace ls = local_socket;
+  struct Step {
+    std::string request;
+    std::string line;  // as written on the socket, without its line end
+    Reply reply;
+  };
+  const auto exchange = [&](const std::vector<Step>& steps) {
+    const ls::Deadline deadline = ls::Clock::now() + 10s;
+    UniqueFd fd = ls::Connect(run_ + "/KestrelTest.socket", deadline);
+    ASSERT_TRUE(fd);
+    std::string pending;
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.request);
+      ASSERT_TRUE(ls::SendAll(fd.Get(), step.request, deadline));
+      const std::optional<std::string> line = ls::ReadLine(fd.Get(), pending, instance_protocol::kMaxLineLength, deadline);
+      ASSERT_TRUE(line.has_value()) << "no reply";
+      EXPECT_EQ(*line, step.line);
+      EXPECT_EQ(instance_protocol::ParseReply(*line), step.reply);
+    }
+  };
+  {
+    auto first = StartFirstCopy({"Kestrel", "100% done"});
+    exchange({
+        {instance_protocol::ActivateRequest("Kestrel"), "FOUND", Reply::Found},
+        {instance_protocol::EnterRequest(), "DONE", Reply::Done},
+        {instance_protocol::ActivateRequest("100% done"), "FOUND", Reply::Found},
+        {instance_protocol::ActivateRequest("Nothing"), "NOTFOUND", Reply::NotFound},
+        {"HELLO\n", "ERROR", Reply::Error},
+    });
+    EXPECT_EQ(first->Count("PRESS Kestrel Return"), 1);
+  }
+  // With no window shown there is none to press Enter in.
+  auto first = StartFirstCopy({"hidden:Secret"});
+  exchange({
+      {instance_protocol::ActivateRequest("Secret"), "NOTFOUND", Reply::NotFound},
+      {instance_protocol::EnterRequest(), "NOWINDOW", Reply::NoWindow},
+  });
+  EXPECT_EQ(first->Count("PRESS Secret Return"), 0);
 }
 
 TEST_F(InstanceTest, ExactTitleWinsOverPrefixAndHiddenWindowsAreNotFound) {
