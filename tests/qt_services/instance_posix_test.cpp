@@ -178,6 +178,10 @@ namespace ls = local_socket;
 
 ls::Deadline In(std::chrono::milliseconds time) { return ls::Clock::now() + time; }
 
+// How long a call with a deadline may take here: only that it ends, not how soon (bench/instance
+// measures that), so that a busy machine cannot fail it.
+constexpr auto kHangLimit = 20s;
+
 // A socket file at path that no one listens on, as a copy that was killed leaves it.
 void LeaveSocketFile(const std::string& path) {
   UniqueFd fd(socket(AF_UNIX, SOCK_STREAM, 0));
@@ -204,7 +208,7 @@ TEST(LocalSocket, ConnectWhereNoOneListensFailsByTheDeadline) {
     SCOPED_TRACE(c.what);
     const auto start = ls::Clock::now();
     EXPECT_FALSE(ls::Connect(c.path, In(300ms)));
-    EXPECT_LT(ls::Clock::now() - start, 3s);
+    EXPECT_LT(ls::Clock::now() - start, kHangLimit);
   }
   EXPECT_FALSE(ls::Listen(cases[3].path));  // not bound under a shortened name either
   EXPECT_FALSE(PathExists(std::string(cases[3].path, 0, sizeof(sockaddr_un::sun_path) - 1)));
@@ -262,11 +266,12 @@ TEST(LocalSocket, ReadLineTakesOneLineWithinTheLimitBeforeTheDeadline) {
     EXPECT_EQ(ls::HungUp(ours.Get()), c.closed);
     std::string pending;
     for (const std::optional<std::string>& expected : c.lines) {
-      // Only waiting for more that never comes may take until the deadline.
+      // Only waiting for more that never comes may take until the deadline; the others answer
+      // without waiting for theirs, which lies beyond the hang limit.
       const bool waits = !expected && !c.closed && c.sent.empty();
       const auto start = ls::Clock::now();
-      EXPECT_EQ(ls::ReadLine(ours.Get(), pending, kLimit, In(waits ? 200ms : 5s)), expected);
-      EXPECT_LT(ls::Clock::now() - start, waits ? 3s : 1s);
+      EXPECT_EQ(ls::ReadLine(ours.Get(), pending, kLimit, In(waits ? 200ms : 2 * kHangLimit)), expected);
+      EXPECT_LT(ls::Clock::now() - start, kHangLimit);
     }
   }
 }

@@ -371,12 +371,19 @@ TEST_F(InstanceTest, PeersThatEndOrOverrunTheLineLimitAreClosedAndOthersStillAns
   EXPECT_EQ(ExchangeFromChild(first.SocketPath(), {"ACTIVATE Kestrel\n", "FOUND\n"}), Answered);
 }
 
-// The main thread's processor time, in milliseconds.
-double MainThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+// Counts the socket notifications the event loop hands out while it lives.
+class SocketNotifications : public QObject {
+ public:
+  SocketNotifications() { QCoreApplication::instance()->installEventFilter(this); }
+  ~SocketNotifications() override { QCoreApplication::instance()->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::SockAct) ++count;
+    return false;
+  }
+};
 
 TEST_F(InstanceTest, PeerWaitingWhileNoDescriptorIsFreeIsServedOnceOneIsWithoutBusyWaiting) {
   QtInstance first(kApp.toStdString());
@@ -391,12 +398,16 @@ TEST_F(InstanceTest, PeerWaitingWhileNoDescriptorIsFreeIsServedOnceOneIsWithoutB
   full.rlim_cur = static_cast<rlim_t>(lowestFree);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &full), 0);
   const pid_t child = StartExchange(first.SocketPath(), {"ACTIVATE Nothing\n", "NOTFOUND\n"}, -1, -1, &original);
-  // The waiting connection keeps the listener ready; the event loop must not spin on it meanwhile.
-  const double cpuBefore = MainThreadCpuMs();
-  test::SpinUntil([] { return false; }, 600);
-  const double cpuUsed = MainThreadCpuMs() - cpuBefore;
+  // The waiting connection keeps the listener ready; the event loop must not spin on it meanwhile:
+  // a few tries in 600 ms, not one after another (bench/instance measures the processor time).
+  int notifications = 0;
+  {
+    SocketNotifications counter;
+    test::SpinUntil([] { return false; }, 600);
+    notifications = counter.count;
+  }
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &original), 0);
-  EXPECT_LT(cpuUsed, 200.0) << "ms of processor time in 600 ms while no descriptor was free";
+  EXPECT_LT(notifications, 30) << "socket notifications in 600 ms while no descriptor was free";
   EXPECT_EQ(ExchangeResult(child), Answered);
 }
 
