@@ -6,5 +6,6 @@ namespace kestrel {
 void frmMain::mcontents_Click() {}
 void frmMain::msearch_Click() {}
 void frmMain::mwhatsthis_Click() {}
+void frmMain::cmdWhatsThis_Click() {}
 
 }  // namespace kestrel

@@ -72,17 +72,42 @@ void frmMain::WireEvents() {
   Dir1.KeyPress = [this](int16_t& key) { Dir1_KeyPress(key); };
   File1.Click = [this] { File1_Click(); };
   mnuRefresh.Click = [this] { mnuRefresh_Click(); };
-  mabout.Click = [this] { mabout_Click(); };
   Resize = [this] { Form_Resize(); };
   Paint = [this] { Form_Paint(); };
   imgSplitter.MouseDown = [this](int16_t b, int16_t s, float x, float y) { imgSplitter_MouseDown(b, s, x, y); };
   imgSplitter.MouseMove = [this](int16_t b, int16_t s, float x, float y) { imgSplitter_MouseMove(b, s, x, y); };
   imgSplitter.MouseUp = [this](int16_t b, int16_t s, float x, float y) { imgSplitter_MouseUp(b, s, x, y); };
+
+  // The command surfaces.
+  cmdCompress.Click = [this] { cmdCompress_Click(); };
+  cmdExpand.Click = [this] { cmdExpand_Click(); };
+  cmdDelete.Click = [this] { cmdDelete_Click(); };
+  cmdProperties.Click = [this] { cmdProperties_Click(); };
+  cmdHelp.Click = [this] { cmdHelp_Click(); };
+  cmdWhatsThis.Click = [this] { cmdWhatsThis_Click(); };
+  mnuCompress.Click = [this] { mnuCompress_Click(); };
+  mnuExpand.Click = [this] { mnuExpand_Click(); };
+  mnuDelete.Click = [this] { mnuDelete_Click(); };
+  mnuRename.Click = [this] { mnuRename_Click(); };
+  mnuProperties.Click = [this] { mnuProperties_Click(); };
+  File1.DblClick = [this] { File1_DblClick(); };
+  File1.KeyPress = [this](int16_t& key) { File1_KeyPress(key); };
+  File1.MouseDown = [this](int16_t button, int16_t shift, float x, float y) { File1_MouseDown(button, shift, x, y); };
   mnuHide.Click = [this] { mnuHide_Click(); };
   mnuShow.Click = [this] { mnuShow_Click(); };
   mnuRemove.Click = [this] { mnuRemove_Click(); };
   mnuAdd.Click = [this] { mnuAdd_Click(); };
-  for (Menu* item : {&mPopUp_0, &mPopUp_1})
+  mcontents.Click = [this] { mcontents_Click(); };
+  msearch.Click = [this] { msearch_Click(); };
+  mwhatsthis.Click = [this] { mwhatsthis_Click(); };
+  mabout.Click = [this] { mabout_Click(); };
+  // Each pop-up menu is a control array: one handler, given the chosen item's Index.
+  for (Menu* item : mnuPopUp2.Items())
+    item->Click = [this, item] {
+      int16_t index = item->Index();
+      mPopUp2_Click(index);
+    };
+  for (Menu* item : mnuPopUp.Items())
     item->Click = [this, item] {
       int16_t index = item->Index();
       mPopUp_Click(index);

@@ -105,7 +105,6 @@ class frmMain : public platform::Form {
   void cmdDelete_Click();
   void cmdProperties_Click();
   void cmdHelp_Click();
-  void cmdWhatsThis_Click();
   void mnuCompress_Click();
   void mnuExpand_Click();
   void mnuDelete_Click();
@@ -156,6 +155,7 @@ class frmMain : public platform::Form {
   void mcontents_Click();
   void msearch_Click();
   void mwhatsthis_Click();
+  void cmdWhatsThis_Click();
 
   // ---- the About window (shell/about.cpp) ----
   void mabout_Click();

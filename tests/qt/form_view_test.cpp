@@ -81,10 +81,15 @@ TEST_F(FormViewTest, MenuBarHoldsTheVisibleMenusWithAccessKeysAndShortcuts) {
   ShowForm();
   auto* bar = Window()->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
-  QStringList shown;
-  for (QAction* a : bar->actions())
-    if (a->isVisible()) shown << a->text();
-  EXPECT_EQ(shown, QStringList({"&File", "&Help"}));  // the pop-up menu stays out
+  auto barMenus = [bar] {
+    QStringList shown;
+    for (QAction* a : bar->actions()) {
+      EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
+      shown << a->text();
+    }
+    return shown;
+  };
+  EXPECT_EQ(barMenus(), QStringList({"&File", "&Help"}));  // the pop-up menu is not in the bar at all
 
   QAction* contents = nullptr;
   for (QAction* a : bar->actions())
@@ -101,10 +106,14 @@ TEST_F(FormViewTest, MenuBarHoldsTheVisibleMenusWithAccessKeysAndShortcuts) {
   EXPECT_EQ(form->log.back(), "mcontents.Click");
 
   form->mhelp.SetVisible(false);
-  shown.clear();
-  for (QAction* a : bar->actions())
-    if (a->isVisible()) shown << a->text();
-  EXPECT_EQ(shown, QStringList({"&File"}));
+  EXPECT_EQ(barMenus(), QStringList({"&File"}));
+  form->mnuPopUp.SetVisible(true);
+  form->mhelp.SetVisible(true);
+  EXPECT_EQ(barMenus(), QStringList({"&File", "&Help", "PopUp"}));  // each in its place
+  form->mnuFile.SetVisible(false);
+  form->mnuFile.SetVisible(true);
+  EXPECT_EQ(barMenus(), QStringList({"&File", "&Help", "PopUp"}));
+  form->mnuPopUp.SetVisible(false);
 }
 
 TEST_F(FormViewTest, ControlsStandInTheirContainersAtTheirTwipsAndLaterOnesOnTop) {

@@ -102,3 +102,18 @@ ini_value() {
     inside && index($0, key "=") == 1 { print substr($0, length(key) + 2); exit }
   ' "$1"
 }
+
+# Starts a private session bus and the accessibility bus on it (at-spi2-core), and turns Qt's
+# accessibility bridge on, as a desktop with a screen reader has them.
+start_accessibility_bus() {
+  dbus-daemon --session --nofork --print-address=3 3>"$WORK/session-bus" 2>"$WORK/dbus.log" &
+  session_pids+=($!)
+  wait_until 10 test -s "$WORK/session-bus" || fail "the session bus did not start: $(cat "$WORK/dbus.log")"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$WORK/session-bus")
+  export DBUS_SESSION_BUS_ADDRESS
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/at-spi.log" 2>&1 &
+  session_pids+=($!)
+  wait_until 10 sh -c 'dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | grep -q unix' \
+    || fail "the accessibility bus did not start: $(cat "$WORK/at-spi.log")"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}

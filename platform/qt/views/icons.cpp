@@ -1,29 +1,24 @@
 #include "platform/qt/views/icons.h"
 
-#include <QImage>
+#include <map>
 
-#include "platform/qt/views/icon_pictures.h"
+#include "platform/qt/views/view_units.h"
+
+// The resources of a static library are linked in only when the program asks for them by name.
+static void LoadPictureResources() { Q_INIT_RESOURCE(pictures); }
 
 namespace kestrel::platform::qtview {
-namespace {
-
-QImage Draw(const IconPicture& picture) {
-  QImage image(kIconSide, kIconSide, QImage::Format_ARGB32);
-  for (int y = 0; y < kIconSide; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const char* row = picture.rows[static_cast<std::size_t>(y)];
-    for (int x = 0; x < kIconSide; ++x) line[x] = InkColour(row[x]);
-  }
-  return image;
-}
-
-}  // namespace
 
 QPixmap NamedPixmap(const std::string& name) {
-  const IconPicture* picture = FindIconPicture(name);
-  if (picture) return QPixmap::fromImage(Draw(*picture));
-  // The pictures kept as files in the resources (PNG: no image plugin needed).
-  return name.empty() ? QPixmap() : QPixmap(":/pictures/" + QString::fromStdString(name), "PNG");
+  static const bool loaded = (LoadPictureResources(), true);
+  (void)loaded;
+  if (name.empty()) return {};
+  // Each picture is read once; the views ask for the same few again and again. PNG needs no
+  // image plugin.
+  static std::map<std::string, QPixmap> cache;
+  auto it = cache.find(name);
+  if (it == cache.end()) it = cache.emplace(name, QPixmap(QStringLiteral(":/pictures/") + ToQt(name), "PNG")).first;
+  return it->second;
 }
 
 QIcon NamedIcon(const std::string& name) {

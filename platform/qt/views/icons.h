@@ -1,6 +1,9 @@
 #pragma once
-// The program's own pictures (icon_pictures.h) as Qt pixmaps and icons, drawn on each call (a few
-// hundred pixels; no decoding). GUI thread only.
+// The program's own pictures: PNG files in the Qt resources (platform/qt/pictures), looked up by
+// name. The 16 x 16 ones: the toolbar's "compress", "expand", "delete", "properties", "help",
+// "whatsthis", "exit", the lists' "folder-open", "folder", "drive", the window's "app", and "more"
+// (the menu bar's overflow button); and the About window's "about-email" and "about-web". GUI
+// thread only.
 #include <QIcon>
 #include <QPixmap>
 #include <string>

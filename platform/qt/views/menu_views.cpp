@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <algorithm>
 #include <vector>
 
 #include "platform/qt/views/view_units.h"
@@ -28,10 +29,23 @@ MenuBarView::MenuBarView(const std::vector<Menu*>& topMenus, QWidget* window, co
   for (Menu* top : topMenus) {
     auto* qmenu = new QMenu(ToQt(top->Caption()), bar_);
     qmenu->setFont(font);  // a menu is a window of its own: it takes no font from the bar
-    bar_->addMenu(qmenu);
     Fill(qmenu, *top);
     Bind(*top, qmenu->menuAction(), qmenu);
+    tops_.push_back(top);
+    if (top->Visible()) bar_->addAction(qmenu->menuAction());
   }
+}
+
+void MenuBarView::PlaceInBar(Menu& top) {
+  QAction* action = actions_[&top];
+  bar_->removeAction(action);
+  if (!top.Visible()) return;
+  // Before the first menu after it that is in the bar, or last.
+  QAction* before = nullptr;
+  auto it = std::find(tops_.begin(), tops_.end(), &top);
+  for (++it; it != tops_.end() && !before; ++it)
+    if ((*it)->Visible()) before = actions_[*it];
+  bar_->insertAction(before, action);
 }
 
 MenuBarView::~MenuBarView() { Detach(); }
@@ -65,11 +79,12 @@ void MenuBarView::Fill(QMenu* qmenu, Menu& model) {
 void MenuBarView::Bind(Menu& model, QAction* action, QMenu* submenu) {
   actions_[&model] = action;
   action->setEnabled(model.Enabled());
-  action->setVisible(model.Visible());
+  const bool top = model.ParentMenu() == nullptr;  // shown by being in the bar or not
+  if (!top) action->setVisible(model.Visible());
   QPointer<QAction> guarded(action);
   QPointer<QMenu> guardedMenu(submenu);
   Menu* m = &model;
-  model.SetObserver([this, m, guarded, guardedMenu](Aspect a) {
+  model.SetObserver([this, m, top, guarded, guardedMenu](Aspect a) {
     if (detached_ || !guarded) return;
     switch (a) {
       case Aspect::Text:
@@ -78,7 +93,12 @@ void MenuBarView::Bind(Menu& model, QAction* action, QMenu* submenu) {
         if (!guardedMenu && !m->IsSeparator()) guarded->setShortcut(ToKeySequence(m->Shortcut()));
         break;
       case Aspect::Enabled: guarded->setEnabled(m->Enabled()); break;
-      case Aspect::Visible: guarded->setVisible(m->Visible()); break;
+      case Aspect::Visible:
+        if (top)
+          PlaceInBar(*m);
+        else
+          guarded->setVisible(m->Visible());
+        break;
       default: break;
     }
   });

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/menu.h"
 
@@ -18,8 +19,10 @@ namespace kestrel::platform::qtview {
 // The Qt shortcut of a menu's shortcut text ("F1", "Shift+F1", "Ctrl+X"); empty for none.
 QKeySequence ToKeySequence(const std::string& shortcut);
 
-// The menu bar of a form's visible top-level menus (invisible ones are pop-up-only). Choosing an
-// item runs its UserClick; caption, shortcut, enabled and visible changes of the models show at once.
+// The menu bar of a form's visible top-level menus. An invisible top-level menu is not in the bar
+// at all, so neither the bar nor a screen reader lists it (a pop-up menu); it joins the bar in its
+// place when made visible. Choosing an item runs its UserClick; caption, shortcut, enabled and
+// visible changes of the models show at once.
 class MenuBarView : public QObject {
   Q_OBJECT
 
@@ -36,7 +39,10 @@ class MenuBarView : public QObject {
  private:
   void Bind(Menu& model, QAction* action, QMenu* submenu);
   void Fill(QMenu* qmenu, Menu& model);
+  // Puts a top-level menu into the bar, among the others in the models' order, or takes it out.
+  void PlaceInBar(Menu& top);
   QMenuBar* bar_;
+  std::vector<Menu*> tops_;  // the top-level menus, in order
   std::map<Menu*, QAction*> actions_;
   bool detached_ = false;
 };
