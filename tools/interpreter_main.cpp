@@ -16,6 +16,7 @@
 #include "tools/script_file.h"
 #include "tools/script_messages.h"
 #include "tools/script_runner.h"
+#include "tools/tool_messages.h"
 
 namespace kestrel::tools {
 
@@ -41,6 +42,10 @@ int Run(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(InterpreterHelp().c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs(VersionText(kInterpreterName).c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (argc != 2 || argv[1][0] == '\0') {

@@ -63,6 +63,7 @@ std::string InterpreterHelp() {
          "a backslash takes the next character literally. Nothing is expanded and no shell is used.\n"
          "A failing line is logged to error.log beside this program (in $XDG_STATE_HOME/Kestrel when this\n"
          "folder cannot be written) and the next line runs.\n"
+         "--help and --version show this help and the version.\n"
          "Exit status: 0 every line succeeded, 1 a line failed, 2 a wrong command line.\n";
 }
 

@@ -12,6 +12,8 @@ ToolArgs ParseToolArgs(const std::vector<std::string>& args) {
         optionsEnded = true;
       } else if (a == "--help" || a == "-h") {
         out.help = true;
+      } else if (a == "--version") {
+        out.version = true;
       } else if (a == "-r") {
         out.restore = true;
       } else if (out.error.empty()) {
@@ -21,7 +23,7 @@ ToolArgs ParseToolArgs(const std::vector<std::string>& args) {
     }
     names.push_back(a);
   }
-  if (out.help) {
+  if (out.help || out.version) {
     out.error.clear();
     return out;
   }

@@ -1,5 +1,5 @@
 #pragma once
-// The command line both tools take: [-r] SOURCE DESTINATION, or --help.
+// The command line both tools take: [-r] SOURCE DESTINATION, or --help, or --version.
 #include <string>
 #include <vector>
 
@@ -7,6 +7,7 @@ namespace kestrel::tools {
 
 struct ToolArgs {
   bool help = false;     // --help or -h: show the help and do nothing else
+  bool version = false;  // --version: show the version and do nothing else
   bool restore = false;  // -r
   std::string source, destination;
   std::string error;  // why the command line is wrong; empty when it is right

@@ -12,6 +12,10 @@ int RunTool(int argc, char** argv, const std::string& tool, const std::string& h
     std::fputs(help.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
+  if (args.version) {
+    std::fputs(VersionText(tool).c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   if (!args.error.empty()) {
     Failure f;
     f.detail = args.error;

@@ -1,5 +1,5 @@
 #pragma once
-// The shared frame of both tools' main(): --help, a usage error, the work and its failure message.
+// The shared frame of both tools' main(): --help, --version, a usage error, the work and its failure message.
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace kestrel::tools {
 
-// Parses the command line and runs work. Exit codes: 0 done (or help shown), 1 the work failed,
+// Parses the command line and runs work. Exit codes: 0 done (or help or version shown), 1 the work failed,
 // 2 a wrong command line. Messages go to stderr as "<tool>: ...".
 int RunTool(int argc, char** argv, const std::string& tool, const std::string& help,
             const std::function<std::optional<Failure>(const ToolArgs&)>& work);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/lz.h"
+#include "platform/version.h"
 
 namespace kestrel::tools {
 
@@ -152,15 +153,18 @@ Failure FromLZFailure(const platform::LZFailure& lz, const std::string& source, 
   return f;
 }
 
+std::string VersionText(const std::string& tool) { return tool + " (Kestrel) " + kVersionText + "\n"; }
+
 std::string CompressHelp() {
   return R"(Usage: compress [-r] SOURCE DESTINATION
 Compresses the file SOURCE into the SZDD format (the "_"-named files of setup disks) and writes it
 to DESTINATION.
 
-  -r      store the last character of SOURCE's name in the output, so that expand -r can restore
-          the name; when DESTINATION is a folder, name the output after SOURCE with its last
-          character replaced by "_" (REPORT.DOC becomes REPORT.DO_)
-  --help  show this help
+  -r         store the last character of SOURCE's name in the output, so that expand -r can restore
+             the name; when DESTINATION is a folder, name the output after SOURCE with its last
+             character replaced by "_" (REPORT.DOC becomes REPORT.DO_)
+  --help     show this help
+  --version  show the version
 
 Without -r, DESTINATION must name the output file: a folder is refused. With -r the last character
 must be printable ASCII; a SOURCE whose name already ends in "_" keeps its name, which is refused
@@ -177,9 +181,10 @@ std::string ExpandHelp() {
 Expands the SZDD-compressed file SOURCE (the "_"-named files of setup disks) into DESTINATION.
 A SOURCE that is not compressed (that does not begin with "SZDD") is copied unchanged.
 
-  -r      when DESTINATION is a folder, name the output after SOURCE with its final "_" replaced
-          by the character SOURCE stores (SETUP.EX_ becomes SETUP.EXE)
-  --help  show this help
+  -r         when DESTINATION is a folder, name the output after SOURCE with its final "_" replaced
+             by the character SOURCE stores (SETUP.EX_ becomes SETUP.EXE)
+  --help     show this help
+  --version  show the version
 
 Without -r, DESTINATION must name the output file: a folder is refused. With -r and a folder, a
 SOURCE that stores no character (compressed without -r), is not compressed, or whose name does not

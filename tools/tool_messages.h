@@ -51,6 +51,9 @@ std::string FailureMessage(const std::string& tool, const Failure& f);
 // The failure of an LZ call, seen from expand.
 Failure FromLZFailure(const platform::LZFailure& f, const std::string& source, const std::string& destination);
 
+// "tool (Kestrel) 1.5" and a line end: the answer to --version.
+std::string VersionText(const std::string& tool);
+
 std::string CompressHelp();
 std::string ExpandHelp();
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/linux/linux_files.h"
+#include "platform/version.h"
 #include "tests/lz/lz_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/script_word.h"
@@ -272,6 +273,9 @@ TEST(Interpreter, WrongCommandLinesAndUnreadableScriptsAreLogged) {
   RunResult help = s.RunArgs({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("Usage: kestrel-run SCRIPT\n", 0), 0u);
+  RunResult version = s.RunArgs({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, std::string("kestrel-run (Kestrel) ") + kVersionText + "\n");
 }
 
 TEST(Interpreter, LogGoesToTheStateFolderWhenTheProgramFolderIsReadOnly) {

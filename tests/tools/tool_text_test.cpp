@@ -15,27 +15,30 @@ namespace {
 TEST(ToolArgs, ParsesTheCommandLine) {
   struct Case {
     std::vector<std::string> args;
-    bool help, restore;
+    bool help, version, restore;
     std::string source, destination, error;
   };
   const Case cases[] = {
-      {{"a", "b"}, false, false, "a", "b", ""},
-      {{"-r", "a", "b"}, false, true, "a", "b", ""},
-      {{"a", "-r", "b"}, false, true, "a", "b", ""},
-      {{"--", "-r", "b"}, false, false, "-r", "b", ""},
-      {{"-", "b"}, false, false, "-", "b", ""},
-      {{"--help"}, true, false, "", "", ""},
-      {{"-x", "--help"}, true, false, "", "", ""},
-      {{}, false, false, "", "", "SOURCE and DESTINATION are needed"},
-      {{"a"}, false, false, "a", "", "SOURCE and DESTINATION are needed"},
-      {{"a", "b", "c"}, false, false, "a", "b", "too many names: only SOURCE and DESTINATION are taken"},
-      {{"-x", "a", "b"}, false, false, "a", "b", "unknown option -x"},
-      {{"/r", "a", "b"}, false, false, "/r", "a", "too many names: only SOURCE and DESTINATION are taken"},
+      {{"a", "b"}, false, false, false, "a", "b", ""},
+      {{"-r", "a", "b"}, false, false, true, "a", "b", ""},
+      {{"a", "-r", "b"}, false, false, true, "a", "b", ""},
+      {{"--", "-r", "b"}, false, false, false, "-r", "b", ""},
+      {{"-", "b"}, false, false, false, "-", "b", ""},
+      {{"--help"}, true, false, false, "", "", ""},
+      {{"-x", "--help"}, true, false, false, "", "", ""},
+      {{"--version"}, false, true, false, "", "", ""},
+      {{"--", "--version", "b"}, false, false, false, "--version", "b", ""},
+      {{}, false, false, false, "", "", "SOURCE and DESTINATION are needed"},
+      {{"a"}, false, false, false, "a", "", "SOURCE and DESTINATION are needed"},
+      {{"a", "b", "c"}, false, false, false, "a", "b", "too many names: only SOURCE and DESTINATION are taken"},
+      {{"-x", "a", "b"}, false, false, false, "a", "b", "unknown option -x"},
+      {{"/r", "a", "b"}, false, false, false, "/r", "a", "too many names: only SOURCE and DESTINATION are taken"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     ToolArgs a = ParseToolArgs(c.args);
     EXPECT_EQ(a.help, c.help);
+    EXPECT_EQ(a.version, c.version);
     EXPECT_EQ(a.restore, c.restore);
     EXPECT_EQ(a.source, c.source);
     EXPECT_EQ(a.destination, c.destination);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/version.h"
 #include "tests/lz/lz_test_support.h"
 #include "tests/support/temp_dir.h"
 
@@ -52,6 +53,9 @@ TEST(Tools, HelpAndWrongCommandLines) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: " + tool + " [-r] SOURCE DESTINATION\n", 0), 0u) << help.out;
     EXPECT_EQ(help.err, "");
+    RunResult version = Tool(exe, {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, tool + " (Kestrel) " + kVersionText + "\n");
     const std::string usage = " (usage: " + tool + " [-r] SOURCE DESTINATION; " + tool + " --help tells more)\n";
     const std::pair<Names, std::string> wrong[] = {
         {{}, "SOURCE and DESTINATION are needed"},

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The installed layout, used by an ordinary user: one program folder PREFIX/lib/kestrel with the
+# program and its tools, relative links on PATH under names of our own, the tools reached through
+# them, and the files a run writes in the user's state folder, never under the read-only prefix.
+# Usage: install_layout_test.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$1
+version=$2
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+WORK=$(mktemp -d /tmp/kestrel-install-XXXXXX)
+trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
+chmod 755 "$WORK"
+source "$(dirname "$0")/installed_copy.sh"
+pick_user
+install_copy "$build"
+
+program_dir="$PREFIX/lib/kestrel"
+for file in kestrel compress.exe expand kestrel-run; do
+  [ -x "$program_dir/$file" ] || fail "$program_dir/$file is missing or not executable"
+done
+[ -f "$program_dir/kestrel.pif" ] || fail "kestrel.pif is not beside the program"
+for name in compress expand compress.exe; do
+  [ ! -e "$PREFIX/bin/$name" ] || fail "PREFIX/bin/$name would shadow a Unix tool or is not for PATH"
+done
+declare -A leads_to=([kestrel]=kestrel [kestrel-compress]=compress.exe [kestrel-expand]=expand [kestrel-run]=kestrel-run)
+for link in "${!leads_to[@]}"; do
+  target=$(readlink "$PREFIX/bin/$link") || fail "PREFIX/bin/$link is not a link"
+  [ "$target" = "../lib/kestrel/${leads_to[$link]}" ] || fail "PREFIX/bin/$link leads to '$target'"
+  [ -x "$PREFIX/bin/$link" ] || fail "PREFIX/bin/$link leads nowhere"
+done
+before=$(prefix_listing)
+
+# The user's own folders, and nothing else writable.
+home="$WORK/home"
+mkdir -p "$home/work"
+give_to_user "$home"
+user_env=(env -i HOME="$home" XDG_STATE_HOME="$home/state" PATH="$PREFIX/bin:/usr/bin:/bin" LANG=C.UTF-8)
+in_work() { as_user "${user_env[@]}" sh -c 'cd "$HOME/work" && exec "$@"' sh "$@"; }
+
+for tool in kestrel-compress:compress kestrel-expand:expand kestrel-run:kestrel-run; do
+  out=$(in_work "${tool%%:*}" --version) || fail "${tool%%:*} --version failed"
+  [ "$out" = "${tool#*:} (Kestrel) $version" ] || fail "${tool%%:*} --version says '$out'"
+  in_work "${tool%%:*}" --help | grep -q '^Usage: ' || fail "${tool%%:*} --help shows no usage"
+done
+
+# The tools through their links, as the README shows them.
+in_work sh -c 'seq 1 20000 >report.txt && kestrel-compress -r report.txt . && mkdir back && kestrel-expand -r report.tx_ back/' ||
+  fail "compress and expand through PATH failed"
+cmp "$home/work/report.txt" "$home/work/back/report.txt" || fail "the expanded file differs"
+
+# The interpreter, reached through its link, finds compress.exe in the program folder (not on PATH),
+# and its failures go to error.log in the state folder.
+printf 'compress notes.txt notes.tx_\r\ndel missing.txt\r\n' >"$home/work/script.bat"
+echo "some notes" >"$home/work/notes.txt"
+give_to_user "$home"
+status=0
+in_work kestrel-run script.bat 2>/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "kestrel-run ended with $status, not 1 for its failing line"
+[ "$(head -c 4 "$home/work/notes.tx_")" = "SZDD" ] || fail "the script's compress line wrote no SZDD file"
+grep -q "missing.txt" "$home/state/Kestrel/error.log" || fail "the failing line is not in the state folder's error.log"
+
+# The installed program itself starts (its libraries resolve) and says plainly that it needs a desktop.
+status=0
+out=$(in_work env -u DISPLAY -u WAYLAND_DISPLAY kestrel 2>&1) || status=$?
+[ "$status" -eq 1 ] && [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "kestrel without a display: status $status, '$out'"
+
+[ "$(prefix_listing)" = "$before" ] || fail "the prefix changed: $(diff <(echo "$before") <(prefix_listing))"
+echo "PASS"
