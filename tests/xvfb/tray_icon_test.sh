@@ -13,7 +13,8 @@ start_window_manager
 
 trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel --height 32 \
   --SetDockType true >>"$WORK/trayer.log" 2>&1 &
-session_pids+=($!)
+trayer_pid=$!
+session_pids+=("$trayer_pid")
 wait_until 15 sh -c 'xdotool search --class trayer >/dev/null 2>&1' || fail "trayer did not start"
 
 # The main window: the program's window titled Kestrel that is larger than a tray icon.
@@ -82,7 +83,7 @@ ini=$XDG_CONFIG_HOME/Kestrel/Kestrel.ini
 [ "$(ini_value "$ini" Settings SysTray)" != "0" ] || fail "SysTray was written as 0"
 
 # No tray host at all: try Hide from the View menu in and out of the tray.
-kill "${session_pids[2]}" 2>/dev/null || true
+kill "$trayer_pid" 2>/dev/null || true
 wait_until 10 sh -c '! xdotool search --class trayer >/dev/null 2>&1' || fail "trayer did not end"
 start_program "$program"
 window=$(wait_for_window "$program_pid" Kestrel)
