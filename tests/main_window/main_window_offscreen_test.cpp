@@ -7,14 +7,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/views/form_view.h"
+#include "platform/qt/views/icons.h"
 #include "platform/services.h"
 #include "shell/frmMain.h"
+#include "tests/qt/toolkit_fixture.h"
 #include "tests/support/program_services.h"
 
 namespace kestrel {
@@ -66,9 +70,8 @@ TEST_F(MainWindowOffscreen, FixedWindowWithItsDesignedAreaBelowTheMenuBar) {
   QMenuBar* bar = window->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
   std::vector<std::string> titles;
-  for (QAction* a : bar->actions())
-    if (a->isVisible()) titles.push_back(a->text().toStdString());
-  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&View", "&Help"}));  // the pop-ups stay out
+  for (QAction* a : bar->actions()) titles.push_back(a->text().toStdString());
+  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&View", "&Help"}));  // the pop-ups are not in it
 }
 
 TEST_F(MainWindowOffscreen, WindowFontIsBoldWhileTheListsStatusLineAndMenusAreNot) {
@@ -137,6 +140,119 @@ TEST_F(MainWindowOffscreen, AccessibilityExposesButtonsListsAndTheStatusLine) {
   QAccessibleInterface* status = QAccessible::queryAccessibleInterface(window->WidgetOf(form->lblStatus));
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->text(QAccessible::Name).toStdString(), "Expansion Completed");
+}
+
+TEST_F(MainWindowOffscreen, ToolbarButtonsShowTheirOwnPicturesAndTips) {
+  const struct {
+    platform::CommandButton* button;
+    const char* picture;
+    const char* tip;
+    int left;  // twips
+    int topic;
+  } buttons[] = {
+      {&form->cmdCompress, "compress", "Compress", 3960, 60},
+      {&form->cmdExpand, "expand", "Expand", 4440, 60},
+      {&form->cmdDelete, "delete", "Delete", 4920, 70},
+      {&form->cmdProperties, "properties", "Properties", 5325, 110},
+      {&form->cmdHelp, "help", "Help", 5730, 0},
+      {&form->cmdWhatsThis, "whatsthis", "What's This Help", 6135, 0},
+      {&form->cmdExit, "exit", "Exit", 6795, 0},
+  };
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.tip);
+    auto* w = Widget<QToolButton>(*b.button);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->text().isEmpty());
+    const QImage shown = w->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown, platform::qtview::NamedPixmap(b.picture).toImage().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(w->toolTip().toStdString(), b.tip);
+    EXPECT_EQ(w->accessibleName().toStdString(), b.tip);
+    EXPECT_EQ(w->geometry(), QRect(b.left / 15, 11, 24, 22));  // 360 x 330 twips at a top of 165
+    EXPECT_EQ(b.button->WhatsThisHelpID(), b.topic);
+  }
+  EXPECT_EQ(form->Drive1.WhatsThisHelpID(), 80);
+  EXPECT_EQ(form->Dir1.WhatsThisHelpID(), 90);
+  EXPECT_EQ(form->File1.WhatsThisHelpID(), 100);
+  EXPECT_EQ(form->fToolbar.WhatsThisHelpID(), 120);
+}
+
+TEST_F(MainWindowOffscreen, MenusHoldTheirItemsWithAccessKeysAndShortcuts) {
+  QMenuBar* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::string> items;
+  for (QAction* top : bar->actions()) {
+    items.push_back(top->text().toStdString() + ":");
+    for (QAction* a : top->menu()->actions()) {
+      std::string item = a->isSeparator() ? "-" : a->text().toStdString();
+      if (!a->shortcut().isEmpty()) item += " [" + a->shortcut().toString().toStdString() + "]";
+      if (!a->isEnabled()) item += " (disabled)";
+      items.push_back(item);
+    }
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{
+                       "&File:", "Com&press", "&Expand", "-", "&Delete", "Rena&me", "P&roperties", "-", "E&xit",
+                       "&View:", "&Refresh Files", "-", "&Hide Kestrel", "&Show Kestrel", "-",
+                       "Remo&ve From System Tray", "A&dd To System Tray (disabled)",
+                       "&Help:", "&Contents [F1]", "&Search For Help On...", "What's This [Shift+F1]", "-",
+                       "&About Kestrel"}));
+}
+
+TEST_F(MainWindowOffscreen, HelpShortcutsWorkFromAnywhereInTheWindow) {
+  std::vector<std::string> chosen;
+  form->mcontents.Click = [&] { chosen.push_back("contents"); };
+  form->mwhatsthis.Click = [&] { chosen.push_back("whatsthis"); };
+  QWidget* files = window->WidgetOf(form->File1);
+  QWidget* folders = window->WidgetOf(form->Dir1);
+  files->setFocus();
+  QTest::keyClick(files, Qt::Key_F1);
+  folders->setFocus();
+  QTest::keyClick(folders, Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"contents", "whatsthis"}));
+}
+
+TEST_F(MainWindowOffscreen, RightClickOpensTheFilePopUpAndLeavesTheSelection) {
+  auto* files = Widget<QAbstractItemView>(form->File1);
+  ASSERT_NE(files, nullptr);
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, test::RowCentre(*files, 1));  // SETUP.EX_
+  ASSERT_EQ(form->File1.ListIndex(), 1);
+  form->lblStatus.SetCaption("Expansion Completed");
+  QStringList offered;
+  test::WhenPopup([&](QWidget* w) {
+    for (QAction* a : w->actions()) offered << (a->isSeparator() ? "-" : a->text());
+    QTest::keyClick(w, Qt::Key_Escape);
+  });
+  QTest::mouseClick(files->viewport(), Qt::RightButton, {}, test::RowCentre(*files, 0));
+  EXPECT_EQ(offered, QStringList({"Compress", "Expand", "-", "Delete", "Rename", "-", "Properties"}));
+  EXPECT_EQ(form->File1.ListIndex(), 1);
+  EXPECT_EQ(files->currentIndex().row(), 1);
+  EXPECT_EQ(form->lblStatus.Caption(), "");
+}
+
+TEST_F(MainWindowOffscreen, ExpandButtonOpensExpandToAndEscCancelsIt) {
+  auto* files = Widget<QAbstractItemView>(form->File1);
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, test::RowCentre(*files, 1));
+  QString title, name;
+  test::WhenModal([&](QWidget* w) {
+    title = w->windowTitle();
+    if (auto* edit = w->findChild<QLineEdit*>()) name = edit->text();
+    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
+  });
+  QTest::mouseClick(Widget<QToolButton>(form->cmdExpand), Qt::LeftButton);
+  EXPECT_EQ(title, "Expand To");
+  EXPECT_EQ(name, "SETUP.EXE");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(form->lblStatus.Caption(), "");  // cancelled: no outcome
+}
+
+TEST_F(MainWindowOffscreen, EnterAndDoubleClickInTheFileListGoToItsHandlers) {
+  auto* files = Widget<QAbstractItemView>(form->File1);
+  form->lblStatus.SetCaption("Expansion Completed");
+  files->setFocus();
+  QTest::keyClick(files, Qt::Key_Return);
+  EXPECT_EQ(form->lblStatus.Caption(), "");
+  form->lblStatus.SetCaption("Expansion Completed");
+  test::DoubleClickRow(*files, 0);
+  EXPECT_EQ(form->lblStatus.Caption(), "");
 }
 
 TEST_F(MainWindowOffscreen, ClosingTheWindowWritesItsPosition) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fileops/frmSaveDirectoryExpand.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
 #include "platform/window_toolkit.h"
@@ -71,6 +72,57 @@ TEST_F(Commands, ToolbarButtonsAndTheFileListClearTheStatusLineFirst) {
   }
   EXPECT_TRUE(env.user.boxes.empty());
   for (const std::string& e : env.user.events) EXPECT_NE(e.rfind("popup:", 0), 0u) << e;
+}
+
+// Every surface of a file command on the selected SETUP.EX_: only the three Expand surfaces open
+// "Expand To" (the dispatcher's Index 1), with the proposed name; each surface clears the status line.
+TEST_F(Commands, EachSurfaceReachesTheDispatcherWithItsCommand) {
+  frmMain form;
+  form.Show();
+  env.user.SelectFile(form.File1, "SETUP.EX_");
+  auto popupItem = [&](int16_t index) {
+    return [&, index] {
+      env.user.OnPopup([index](platform::Menu& menu) {
+        for (platform::Menu* item : menu.Items())
+          if (item->Index() == index) item->UserClick();
+      });
+      env.user.RightClick(form.File1);
+    };
+  };
+  const struct {
+    std::string name;
+    std::function<void()> act;
+    bool expands;
+  } surfaces[] = {
+      {"cmdCompress", [&] { env.user.Click(form.cmdCompress); }, false},
+      {"cmdExpand", [&] { env.user.Click(form.cmdExpand); }, true},
+      {"cmdDelete", [&] { env.user.Click(form.cmdDelete); }, false},
+      {"cmdProperties", [&] { env.user.Click(form.cmdProperties); }, false},
+      {"mnuCompress", [&] { env.user.Choose(form.mnuCompress); }, false},
+      {"mnuExpand", [&] { env.user.Choose(form.mnuExpand); }, true},
+      {"mnuDelete", [&] { env.user.Choose(form.mnuDelete); }, false},
+      {"mnuRename", [&] { env.user.Choose(form.mnuRename); }, false},
+      {"mnuProperties", [&] { env.user.Choose(form.mnuProperties); }, false},
+      {"mPopUp2(0)", popupItem(0), false},
+      {"mPopUp2(1)", popupItem(1), true},
+      {"mPopUp2(4)", popupItem(4), false},
+      {"mPopUp2(5)", popupItem(5), false},
+      {"mPopUp2(7)", popupItem(7), false},
+      {"File1 double click", [&] { form.File1.UserDblClick(); }, false},
+      {"File1 Enter", [&] { env.user.PressKey(form.File1, 13); }, false},
+  };
+  for (const auto& s : surfaces) {
+    std::string proposed = "<not shown>";
+    env.user.WhileShown("frmSaveDirectoryExpand", [&](platform::Form& dialog) {
+      proposed = static_cast<frmSaveDirectoryExpand&>(dialog).txtFileName.Text();
+      EXPECT_FALSE(env.user.PressKey(dialog, 27));  // Esc: its Cancel button
+    });
+    form.lblStatus.SetCaption("Expansion Completed");
+    s.act();
+    EXPECT_EQ(proposed, s.expands ? "SETUP.EXE" : "<not shown>") << s.name;
+    EXPECT_EQ(form.lblStatus.Caption(), "") << s.name;
+  }
+  EXPECT_TRUE(env.user.boxes.empty());
 }
 
 TEST_F(Commands, RightClickOpensTheFilePopUpOnTheSelectionItHad) {

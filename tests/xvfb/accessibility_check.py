@@ -4,7 +4,8 @@ Checks that every button and menu item is reachable in the application's accessi
 named, that the menu bar holds exactly File, View and Help with their access keys and shortcuts,
 that the file pop-up menu is in no menu bar; then drives the window with the real mouse and keys:
 a right click on the file list opens the pop-up without moving the selection, Alt+V opens the View
-menu, and the Exit button pressed through its accessible action ends the program.
+menu, the Expand button opens "Expand To" for the selected file and Esc cancels it, and the Exit
+button pressed through its accessible action ends the program.
 
 Usage: accessibility_check.py PID   (run with Debian's python3, which has the GObject bindings)
 Exits non-zero with a message on the first failed check. Every wait ends after a few seconds.
@@ -189,6 +190,26 @@ def check_view_menu_opens_by_its_access_key(app):
     wait_for("the View menu to close", lambda: not any(showing(c) for c in children(view)))
 
 
+def expand_to_windows(app):
+    return [c for c in children(app) if c is not None and c.get_name() == "Expand To" and showing(c)]
+
+
+def check_expand_button_opens_expand_to(app, buttons):
+    """SETUP.EX_ is selected: the Expand button opens "Expand To" with SETUP.EXE proposed; Esc
+    presses its Cancel button."""
+    xdotool("mousemove", *centre(buttons[BUTTONS.index("Expand")]))
+    xdotool("click", 1)
+    dialog = wait_for('the "Expand To" window', lambda: expand_to_windows(app))[0]
+    fields = [n for n in walk(dialog) if role(n) == "text"]
+    if len(fields) != 1:
+        fail('"Expand To" has %d text fields' % len(fields))
+    name = wait_for("the proposed name", lambda: Atspi.Text.get_text(fields[0], 0, -1))
+    if name != "SETUP.EXE":
+        fail('"Expand To" proposes %r' % name)
+    xdotool("key", "Escape")
+    wait_for('"Expand To" to close', lambda: not expand_to_windows(app))
+
+
 def main():
     pid = int(sys.argv[1])
     app = wait_for("the application on the accessibility bus", lambda: application(pid))
@@ -197,6 +218,7 @@ def main():
     popups = PopupWatcher()
     check_popup_keeps_the_selection(app, popups)
     check_view_menu_opens_by_its_access_key(app)
+    check_expand_button_opens_expand_to(app, buttons)
     exit_button = buttons[BUTTONS.index("Exit")]
     action = exit_button.get_action_iface()
     action.do_action([a for a, _ in actions(exit_button)].index("Press"))
