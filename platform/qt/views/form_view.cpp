@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/browse_lists.h"
 #include "platform/controls.h"
@@ -76,6 +77,9 @@ FormView::FormView(Form& form) : QWidget(nullptr, WindowFlagsFor(form)), form_(f
   layout->addWidget(client_);
 
   BuildControls();
+  // Sized before its window exists: Qt then makes the window at its designed size and keeps asking
+  // the window manager to put the frame, not the client area, where the form is placed.
+  layout->activate();
   form_.SetObserver([this](Aspect a) {
     if (!detached_) ApplyForm(a);
   });
@@ -132,9 +136,11 @@ void FormView::ApplyForm(Aspect a) {
       askedLeft_ = form_.Left();
       askedTop_ = form_.Top();
       wantedFrame_ = QPoint(ToPixels(askedLeft_), ToPixels(askedTop_));
-      frameChecks_ = 0;
-      move(*wantedFrame_);
-      CorrectFramePosition();
+      frameMoves_ = 0;
+      if (Framed())
+        PlaceClientArea();
+      else
+        move(*wantedFrame_);  // not framed yet: Qt asks the window manager to put the frame there
       break;
     case Aspect::State: {
       const int s = form_.WindowState();
@@ -190,30 +196,43 @@ void FormView::CenterOver(const QWidget* owner) {
 }
 
 namespace {
-constexpr int kMaxFrameChecks = 80;
+constexpr int kMaxFrameMoves = 3;
 constexpr int kSettleTickMs = 25;
-constexpr int kSettleTicks = 60;  // 1.5 s
+constexpr int kSettleTicks = 60;      // 1.5 s at least
+constexpr int kMaxSettleTicks = 400;  // 10 s at most, for a frame that never comes or never settles
 }  // namespace
 
+// The window's own frame margins follow the window manager's frame extents as they change, while
+// QWidget::frameGeometry() learns them only from a move or resize of the client area: a frame put
+// around a window that did not move would go unseen there.
+bool FormView::Framed() const {
+  const QWindow* w = windowHandle();
+  return isVisible() && w && w->handle() && !w->frameMargins().isNull();
+}
+
+QRect FormView::FrameOnScreen() const { return Framed() ? windowHandle()->frameGeometry() : frameGeometry(); }
+
+void FormView::PlaceClientArea() {
+  const QMargins m = windowHandle()->frameMargins();
+  const QPoint client = *wantedFrame_ + QPoint(m.left(), m.top());
+  ++frameMoves_;
+  // move() offsets by the frame QWidget knows, which may be out of date: aimed so that the client
+  // area lands where the frame, as the window knows it, is at the wanted point.
+  move(client - (geometry().topLeft() - pos()));
+}
+
 void FormView::CorrectFramePosition() {
-  if (!wantedFrame_ || !isVisible()) return;
-  // Until the window manager has framed the window, the frame looks like the client area.
-  const QRect frame = frameGeometry();
-  const bool framed = frame != geometry();
-  if ((framed && frame.topLeft() == *wantedFrame_) || ++frameChecks_ > kMaxFrameChecks) {
-    wantedFrame_.reset();
-  } else if (framed && geometry().topLeft() == *wantedFrame_) {
-    // The window manager put the client area where the frame belongs; now that the frame's size
-    // is known, one more move places the frame there.
-    const QPoint wanted = *wantedFrame_;
-    wantedFrame_.reset();
-    move(wanted);
+  if (!wantedFrame_ || !Framed()) return;
+  if (windowHandle()->framePosition() == *wantedFrame_ || frameMoves_ >= kMaxFrameMoves) {
+    wantedFrame_.reset();  // there, or a window manager that places windows its own way
+  } else {
+    PlaceClientArea();
   }
 }
 
 void FormView::ReportFrame() {
   if (detached_) return;
-  const QRect f = frameGeometry();
+  const QRect f = FrameOnScreen();
   // A position the form set keeps its twips while the window stands on the pixel it rounds to, so
   // an unmoved window reports back exactly what it was given.
   auto keep = [](float twips, int pixels) { return ToPixels(twips) == pixels ? twips : ToTwips(pixels); };
@@ -253,7 +272,12 @@ void FormView::showEvent(QShowEvent* e) {
     connect(settleTimer_, &QTimer::timeout, this, [this] {
       CorrectFramePosition();
       ReportFrame();
-      if (++settleTicks_ >= kSettleTicks) settleTimer_->stop();
+      ++settleTicks_;
+      const bool settled = !wantedFrame_ && Framed();
+      if ((settled && settleTicks_ >= kSettleTicks) || settleTicks_ >= kMaxSettleTicks) {
+        wantedFrame_.reset();
+        settleTimer_->stop();
+      }
     });
     settleTimer_->start();
     form_.UserResized();

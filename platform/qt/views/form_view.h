@@ -82,6 +82,12 @@ class FormView : public QWidget {
   void ReportFrame();
   // Moves the frame to where the form asked once the window manager's frame is known.
   void CorrectFramePosition();
+  // Whether the window is shown and the window manager's frame around it known.
+  bool Framed() const;
+  // The frame as the window system has it (the client area while there is no frame).
+  QRect FrameOnScreen() const;
+  // Puts the client area where it stands when the frame, as now known, is at wantedFrame_.
+  void PlaceClientArea();
 
   Form& form_;
   ClientArea* client_;
@@ -90,13 +96,13 @@ class FormView : public QWidget {
   std::vector<Control*> unbuilt_;  // hidden controls without an area: no widget yet
   std::map<const Control*, ControlView*> viewOf_;
   QEventLoop* modalLoop_ = nullptr;
-  // Where the form asked its frame to be, until the frame is known to be there: a window placed
-  // before it is shown may land with its client area, not its frame, at that point.
+  // Where the form asked its frame to be, until the frame is known to be there: a window manager
+  // may put the client area there instead, or place the window its own way.
   std::optional<QPoint> wantedFrame_;
   float askedLeft_ = 0, askedTop_ = 0;  // where the form last asked its frame to be, in twips
-  int frameChecks_ = 0;
-  // Ticks for a while after the first show: a window manager may frame the window without a move
-  // event, so the frame's place is checked and reported again until it has settled.
+  int frameMoves_ = 0;                  // moves made to put the frame there
+  // Ticks after the first show until the frame has been in place for a while: a window manager may
+  // frame the window without a move event, so the frame's place is checked and reported again.
   QTimer* settleTimer_ = nullptr;
   int settleTicks_ = 0;
   bool shownOnce_ = false;
