@@ -31,10 +31,11 @@ wait_for_exit "$second_pid" 1
 
 kill -0 "$first_pid" 2>/dev/null || fail "the first copy ended"
 wait_until 10 is_viewable "$window" || fail "the first copy's window was not brought back"
-sleep 0.5  # anything the hand-over opened would be up by now
+# The second copy ended once both requests were answered, the Enter being posted before its answer;
+# by the time the window manager has made the window active, anything that Enter opened is up.
+wait_until 10 is_active "$window" || fail "the first copy's window is not the active one"
 [ "$(visible_windows_of "$first_pid" | wc -l)" -eq 1 ] ||
   fail "the first copy shows $(visible_windows_of "$first_pid" | wc -l) windows"
-[ "$(xdotool getactivewindow)" = "$window" ] || fail "the first copy's window is not the active one"
 
 wmctrl -i -c "$window"
 wait_for_exit "$first_pid" 15

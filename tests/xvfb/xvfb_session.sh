@@ -47,16 +47,18 @@ start_xvfb() {
   export DISPLAY
 }
 
-# Starts openbox and waits until it manages the screen.
-# An openbox that ends at once (it can lose a race with the new server) is started again.
+# Starts openbox and waits until it has finished starting, when it runs its start-up command. (It
+# names itself on the screen earlier; a window mapped before it has finished starting may never be
+# managed, and so never shown.) An openbox that ends at once (it can lose a race with the new
+# server) is started again.
 start_window_manager() {
   local try
   for try in 1 2 3; do
-    openbox --sm-disable >>"$WORK/openbox.log" 2>&1 &
+    openbox --sm-disable --startup "touch $WORK/openbox-ready-$try" >>"$WORK/openbox.log" 2>&1 &
     local pid=$!
     session_pids+=("$pid")
-    wait_until 5 sh -c 'wmctrl -m >/dev/null 2>&1' && return 0
-    kill "$pid" 2>/dev/null
+    wait_until 15 test -e "$WORK/openbox-ready-$try" && return 0
+    kill "$pid" 2>/dev/null || true  # it may have ended already
   done
   fail "openbox did not start: $(cat "$WORK/openbox.log")"
 }
@@ -86,6 +88,18 @@ wait_for_window() {
 }
 
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# The window manager's frame around a window: "X Y WIDTH HEIGHT".
+frame_geometry() {
+  local frame
+  frame=$(xwininfo -id "$1" -children | awk '/Parent window id/ { print $4 }')
+  xwininfo -id "$frame" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
+}
+
+# Whether a window shows what the program drew: more than a few colours (an undrawn one has one).
+is_painted() { [ "$(import -window "$1" png:- 2>/dev/null | identify -format '%k' png:- 2>/dev/null)" -gt 8 ] 2>/dev/null; }
 has_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # wait_for_exit PID SECONDS: waits for the process to end; its exit status goes to $exit_status.
@@ -93,6 +107,47 @@ wait_for_exit() {
   wait_until "$2" has_ended "$1" || fail "process $1 did not end within $2 s"
   exit_status=0
   wait "$1" || exit_status=$?
+}
+
+# The main window's start and end, for the tests of its place and size.
+ini="$XDG_CONFIG_HOME/Kestrel/Kestrel.ini"
+keys=(MainLeft MainTop MainWidth MainHeight)
+
+# Twips to whole pixels, as the program rounds them.
+pixels() { awk -v t="$1" 'BEGIN { printf "%d", t / 15 + 0.5 }'; }
+frame_at() { [ "$(frame_geometry "$1" | cut -d' ' -f1,2)" = "$2 $3" ]; }
+
+# start_and_close X Y [SCREENSHOT]: starts $program, waits for its frame at X Y, closes the window
+# through the window manager; the frame's geometry goes to $frame, the settings written to $saved.
+start_and_close() {
+  start_program "$program"
+  local window
+  window=$(wait_for_window "$program_pid" Kestrel)
+  wait_until 10 is_viewable "$window" || fail "window $window is not mapped"
+  [ "$(windows_of "$program_pid" Kestrel | wc -l)" -eq 1 ] || fail "more than one window titled Kestrel"
+  wait_until 10 frame_at "$window" "$1" "$2" || fail "the frame is at $(frame_geometry "$window"), not at $1 $2"
+  if [ -n "${3:-}" ]; then
+    wait_until 10 is_painted "$window" || fail "the window shows nothing drawn"
+    import -window root "$3" || fail "no screenshot"
+  fi
+  frame=$(frame_geometry "$window")
+  wmctrl -i -c "$window"
+  wait_for_exit "$program_pid" 15
+  [ "$exit_status" -eq 0 ] || fail "the program ended with status $exit_status: $(cat "$WORK/program.log")"
+  [ -f "$ini" ] || fail "no settings file $ini"
+  saved=()
+  local key value
+  for key in "${keys[@]}"; do
+    value=$(ini_value "$ini" Settings "$key")
+    [[ "$value" =~ ^-?[0-9]+(\.[0-9]+)?$ ]] || fail "$key in [Settings] is '$value'; file: $(cat "$ini")"
+    saved+=("$value")
+  done
+  echo "frame $frame, saved: ${saved[*]}" >&2
+  # What was saved is the frame: its place in the twips it was given, its size in whole pixels.
+  local size
+  size="$(pixels "${saved[2]}") $(pixels "${saved[3]}")"
+  [ "$size" = "$(echo "$frame" | cut -d' ' -f3,4)" ] || fail "saved size $size is not the frame's: $frame"
+  [ "$(pixels "${saved[0]}") $(pixels "${saved[1]}")" = "$1 $2" ] || fail "saved place ${saved[*]} is not $1 $2"
 }
 
 # ini_value FILE SECTION KEY: the value of KEY in [SECTION] of an INI file, or nothing.
