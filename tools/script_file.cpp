@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/linux/rename_no_replace.h"
+#include "platform/linux/no_replace_rename.h"
 #include "platform/paths.h"
 #include "tools/tool_names.h"
 
@@ -78,7 +78,7 @@ ScriptFile::Deletion ScriptFile::DeleteIfUnchanged(int& error) const {
   // Still ours a moment ago. Take the name away, then look again at what was taken: a script
   // written over ours in between has changed the content, and gets its name back.
   const std::string taken = PrivateName(path_);
-  if (int e = platform::RenameNoReplace(path_, taken)) {
+  if (int e = platform::RenameNoReplace(path_.c_str(), taken.c_str())) {
     if (e == ENOENT) return Deletion::Missing;
     error = e;
     return Deletion::Failed;
@@ -87,12 +87,12 @@ ScriptFile::Deletion ScriptFile::DeleteIfUnchanged(int& error) const {
   if (moved && Holds(moved.Get())) {
     if (unlink(taken.c_str()) == 0) return Deletion::Deleted;
     error = errno;
-    platform::RenameNoReplace(taken, path_);
+    platform::RenameNoReplace(taken.c_str(), path_.c_str());
     return Deletion::Failed;
   }
   // Another script: back under its name, unless a newer one has been written there meanwhile,
   // which supersedes it as an overwrite would have.
-  if (platform::RenameNoReplace(taken, path_) == EEXIST) unlink(taken.c_str());
+  if (platform::RenameNoReplace(taken.c_str(), path_.c_str()) == EEXIST) unlink(taken.c_str());
   return Deletion::Kept;
 }
 

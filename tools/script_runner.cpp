@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/linux/rename_no_replace.h"
+#include "platform/linux/no_replace_rename.h"
 #include "platform/linux/unique_fd.h"
 #include "tools/program_lookup.h"
 #include "tools/tool_names.h"
@@ -138,7 +138,7 @@ std::optional<ScriptFailure> ScriptRunner::Ren(const std::string& file, const st
   struct stat st {};
   if (lstat(file.c_str(), &st) != 0) return ScriptFailure{ScriptFailure::RenameFailed, file, newName, errno};
   if (file.substr(folder.size()) == newName) return std::nullopt;  // already named so
-  const int e = platform::RenameNoReplace(file, folder + newName);
+  const int e = platform::RenameNoReplace(file.c_str(), (folder + newName).c_str());
   if (e == EEXIST) return ScriptFailure{ScriptFailure::RenameExists, file, newName};
   if (e) return ScriptFailure{ScriptFailure::RenameFailed, file, newName, e};
   return std::nullopt;

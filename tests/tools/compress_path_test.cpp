@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/linux/linux_shell.h"
+#include "platform/linux/linux_short_paths.h"
 #include "tests/lz/lz_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_until.h"
-#include "tests/tools/script_word.h"
 
 namespace kestrel::test {
 namespace {
@@ -32,8 +32,8 @@ std::string ScriptFor(const Words& sources, const std::string& folder) {
   for (const std::string& source : sources) {
     const std::string name = std::filesystem::path(source).filename().string();
     const std::string packed = name.substr(0, name.size() - 1) + "_";
-    compress += "compress " + ScriptWord(source) + " " + ScriptWord(folder + "/" + packed) + "\r\n";
-    ren += "ren " + ScriptWord(folder + "/" + packed) + " \"" + packed + "\"\r\n";
+    compress += "compress " + platform::EscapedShortForm(source) + " " + platform::EscapedShortForm(folder + "/" + packed) + "\r\n";
+    ren += "ren " + platform::EscapedShortForm(folder + "/" + packed) + " \"" + packed + "\"\r\n";
   }
   return compress + ren + "del _tempcom.bat\r\n";
 }
