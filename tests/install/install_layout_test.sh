@@ -2,18 +2,12 @@
 # The installed layout, used by an ordinary user: one program folder PREFIX/lib/kestrel with the
 # program and its tools, relative links on PATH under names of our own, the tools reached through
 # them, and the files a run writes in the user's state folder, never under the read-only prefix.
-# Usage: install_layout_test.sh BUILD_DIR VERSION
-set -euo pipefail
-build=$1
-version=$2
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# Usage: install_layout_test.sh BUILD_DIR VERSION [PROGRAM_FOLDER_FILE...]
+source "$(dirname "$0")/installed_copy.sh"
+read_args "$@"
 WORK=$(mktemp -d /tmp/kestrel-install-XXXXXX)
 trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
 chmod 755 "$WORK"
-source "$(dirname "$0")/installed_copy.sh"
 pick_user
 install_copy "$build"
 
@@ -21,7 +15,9 @@ program_dir="$PREFIX/lib/kestrel"
 for file in kestrel compress.exe expand kestrel-run; do
   [ -x "$program_dir/$file" ] || fail "$program_dir/$file is missing or not executable"
 done
-[ -f "$program_dir/kestrel.pif" ] || fail "kestrel.pif is not beside the program"
+for file in kestrel.pif "${extra_files[@]}"; do
+  [ -f "$program_dir/$file" ] || fail "$file is not beside the program"
+done
 for name in compress expand compress.exe; do
   [ ! -e "$PREFIX/bin/$name" ] || fail "PREFIX/bin/$name would shadow a Unix tool or is not for PATH"
 done

@@ -1,6 +1,23 @@
-# Shared by the tests of the installed program (sourced): an installed copy in a temporary prefix
-# that its user cannot write, and running commands as an ordinary user.
-# Needs: set -euo pipefail, fail(), and $WORK (a temporary folder the caller removes).
+# Shared by the tests of the installed program (sourced): their arguments, an installed copy in a
+# temporary prefix that its user cannot write, and running commands as an ordinary user.
+# The tests take BUILD_DIR VERSION [PROGRAM_FOLDER_FILE...]: the files beyond the program and its
+# tools that belong in the program folder (the help file once it is built).
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# read_args "$@": sets build, version and the array extra_files.
+read_args() {
+  build=$1
+  version=$2
+  shift 2
+  extra_files=("$@")
+}
+
+# The functions below need $WORK, a temporary folder the caller removes.
 
 # install_copy BUILD_DIR: installs the build into $WORK/prefix (exported as PREFIX) and makes it
 # read-only to everyone.
