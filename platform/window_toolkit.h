@@ -51,6 +51,9 @@ class Toolkit {
   // An application-modal message box with the buttons, default and cancel button of
   // message_box_roles.h; returns the answer (mb::OK, mb::Cancel, mb::Retry ...).
   virtual int MsgBox(const std::string& prompt, int style, const std::string& title) = 0;
+  // An application-modal input box: the prompt, a one-line text box holding defaultText, OK (the
+  // default button) and Cancel. Returns the text in the box for OK, the empty text for Cancel.
+  virtual std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) = 0;
   virtual void Beep() = 0;
   virtual void SetMousePointer(int pointer) = 0;
   virtual int MousePointer() const = 0;

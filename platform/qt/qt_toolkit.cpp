@@ -10,6 +10,7 @@
 #include "platform/menu.h"
 #include "platform/message_box_roles.h"
 #include "platform/qt/views/form_view.h"
+#include "platform/qt/views/input_box.h"
 #include "platform/qt/views/menu_views.h"
 #include "platform/qt/views/message_box.h"
 #include "platform/qt/views/program_style.h"
@@ -49,23 +50,39 @@ QWidget* QtToolkit::WindowOf(const Form& form) const { return ViewOf(form); }
 
 QWidget* QtToolkit::MainWindow() const { return mainForm_ ? ViewOf(*mainForm_) : nullptr; }
 
-int QtToolkit::MsgBox(const std::string& prompt, int style, const std::string& title) {
-  if (ending_) {
-    const BoxRoles roles = RolesOf(style);
-    return roles.cancelAnswer != 0 ? roles.cancelAnswer : roles.defaultAnswer;
-  }
+QWidget* QtToolkit::BoxParent() const {
   QWidget* parent = QApplication::activeWindow();
   if (!parent) {
     QWidget* main = MainWindow();
     if (main && main->isVisible()) parent = main;
   }
+  return parent;
+}
+
+template <class F>
+auto QtToolkit::WithArrowPointer(F&& runBox) {
   // The hourglass would hide that the box waits for the user: the one override shows the arrow
   // while the box is open.
   if (overrideHeld_) QApplication::changeOverrideCursor(Qt::ArrowCursor);
-  const int answer = qtview::RunMessageBox(prompt, style, title, parent);
+  auto answer = runBox();
   Qt::CursorShape shape;
   if (overrideHeld_ && qtview::PointerShape(pointer_, shape)) QApplication::changeOverrideCursor(shape);
   return answer;
+}
+
+int QtToolkit::MsgBox(const std::string& prompt, int style, const std::string& title) {
+  if (ending_) {
+    const BoxRoles roles = RolesOf(style);
+    return roles.cancelAnswer != 0 ? roles.cancelAnswer : roles.defaultAnswer;
+  }
+  QWidget* parent = BoxParent();
+  return WithArrowPointer([&] { return qtview::RunMessageBox(prompt, style, title, parent); });
+}
+
+std::string QtToolkit::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
+  if (ending_) return {};
+  QWidget* parent = BoxParent();
+  return WithArrowPointer([&] { return qtview::RunInputBox(prompt, title, defaultText, parent); });
 }
 
 void QtToolkit::Beep() { QApplication::beep(); }

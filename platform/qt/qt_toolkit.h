@@ -23,6 +23,8 @@ class QtToolkit : public Toolkit {
   // Returns 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No. Once the program is ending no
   // box is shown: the answer is the one Esc would give (or the default button's).
   int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+  // Once the program is ending no box is shown and the answer is Cancel's, the empty text.
+  std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
   void Beep() override;
   // 11 shows the hourglass over every window, 0 the normal pointers again; other pointer numbers
   // show their shape. Never more than one override is held.
@@ -47,6 +49,11 @@ class QtToolkit : public Toolkit {
  private:
   qtview::FormView* ViewOf(const Form& form) const;
   QWidget* MainWindow() const;
+  // The window a box goes over: the active window, else the main window while it is shown.
+  QWidget* BoxParent() const;
+  // Runs a modal box with the arrow pointer while it is open, the program's pointer afterwards.
+  template <class F>
+  auto WithArrowPointer(F&& runBox);
 
   std::map<const Form*, qtview::FormView*> views_;
   const Form* mainForm_ = nullptr;  // the first form shown: owner of the others

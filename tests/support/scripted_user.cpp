@@ -105,6 +105,17 @@ int ScriptedUser::MsgBox(const std::string& prompt, int style, const std::string
   return answer;
 }
 
+std::string ScriptedUser::InputBox(const std::string& prompt, const std::string& title,
+                                   const std::string& defaultText) {
+  inputs.push_back(Input{prompt, title, defaultText});
+  events.push_back("input:" + title);
+  if (inputs.size() > kMaxBoxes) throw std::runtime_error("the program keeps asking: " + prompt);
+  if (inputAnswers_.empty()) return defaultText;
+  std::string answer = std::move(inputAnswers_.front());
+  inputAnswers_.pop_front();
+  return answer;
+}
+
 void ScriptedUser::Beep() {
   ++beeps;
   events.push_back("beep");

@@ -24,13 +24,20 @@ struct Box {
   std::string title;
 };
 
+struct Input {
+  std::string prompt;
+  std::string title;
+  std::string defaultText;
+};
+
 class ScriptedUser : public platform::Toolkit {
  public:
   // ---- what the program showed ----
   std::vector<Box> boxes;
+  std::vector<Input> inputs;  // every input box shown, in order
   int beeps = 0;
   std::vector<int> pointerChanges;  // every SetMousePointer value, in order
-  std::vector<std::string> events;  // "box:<title>", "beep", "pointer:<n>", "show:<form>", "popup:<menu>" ...
+  std::vector<std::string> events;  // "box:<title>", "input:<title>", "beep", "pointer:<n>", "show:<form>", "popup:<menu>" ...
   bool ended = false;
 
   // The answer to the next box. A box without a queued answer takes its default button, as Enter
@@ -39,6 +46,9 @@ class ScriptedUser : public platform::Toolkit {
   // Leaves the next box by Esc or its close box: it answers its cancel button; a box that has no
   // way out but its buttons fails the test.
   void CloseNextBox() { answers_.push_back(kCloseBox); }
+  // What the next input box gives back: typed text and OK, or the empty text (Cancel, or OK on an
+  // emptied box). An input box without a queued answer gives its default text, as Enter would.
+  void AnswerInput(std::string text) { inputAnswers_.push_back(std::move(text)); }
   // Runs action while the named form is shown modally; the action must close the form.
   void WhileShown(const std::string& formName, std::function<void(platform::Form&)> action) {
     whileShown_[formName] = std::move(action);
@@ -66,6 +76,7 @@ class ScriptedUser : public platform::Toolkit {
 
   // ---- Toolkit ----
   int MsgBox(const std::string& prompt, int style, const std::string& title) override;
+  std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
   void Beep() override;
   void SetMousePointer(int pointer) override;
   int MousePointer() const override { return pointer_; }
@@ -84,6 +95,7 @@ class ScriptedUser : public platform::Toolkit {
  private:
   static constexpr int kCloseBox = -1;
   std::deque<int> answers_;
+  std::deque<std::string> inputAnswers_;
   std::map<std::string, std::function<void(platform::Form&)>> whileShown_;
   std::deque<std::function<void(platform::Menu&)>> popups_;
   std::deque<std::function<void()>> posted_;
