@@ -1,5 +1,6 @@
 #include "platform/qt/views/icons.h"
 
+#include <QImageReader>
 #include <map>
 
 #include "platform/qt/views/view_units.h"
@@ -13,11 +14,16 @@ QPixmap NamedPixmap(const std::string& name) {
   static const bool loaded = (LoadPictureResources(), true);
   (void)loaded;
   if (name.empty()) return {};
-  // Each picture is read once; the views ask for the same few again and again. PNG needs no
-  // image plugin.
+  // Each picture is read once; the views ask for the same few again and again.
   static std::map<std::string, QPixmap> cache;
   auto it = cache.find(name);
-  if (it == cache.end()) it = cache.emplace(name, QPixmap(QStringLiteral(":/pictures/") + ToQt(name), "PNG")).first;
+  if (it == cache.end()) {
+    // PNG is read by Qt itself. Told the format, with detection off, the reader loads none of the
+    // image-format plugins, which would otherwise all be opened at start-up to ask what they read.
+    QImageReader reader(QStringLiteral(":/pictures/") + ToQt(name), "png");
+    reader.setAutoDetectImageFormat(false);
+    it = cache.emplace(name, QPixmap::fromImage(reader.read())).first;
+  }
   return it->second;
 }
 
