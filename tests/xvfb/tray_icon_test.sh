@@ -89,7 +89,7 @@ start_program "$program"
 window=$(wait_for_window "$program_pid" Kestrel)
 wait_until 10 is_viewable "$window" || fail "the window is not mapped (no tray)"
 view_menu() {  # view_menu KEY: opens the View menu and presses KEY in it, then closes what is open
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
   xdotool key --window "$window" alt+v
   xdotool key "$1"
   xdotool key Escape Escape
