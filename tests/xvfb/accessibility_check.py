@@ -10,16 +10,10 @@ button pressed through its accessible action ends the program.
 Usage: accessibility_check.py PID   (run with Debian's python3, which has the GObject bindings)
 Exits non-zero with a message on the first failed check. Every wait ends after a few seconds.
 """
-import subprocess
 import sys
-import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
-
-TIMEOUT = 15.0
+from atspi_session import (Atspi, actions, application, centre, children, expand_to_windows, fail, file_rows, role,
+                           selected, showing, wait_for, walk, xdotool)
 
 FILE_MENU = [("Compress", "Alt+p"), ("Expand", "Alt+E"), ("Delete", "Alt+D"), ("Rename", "Alt+m"),
              ("Properties", "Alt+r"), ("Exit", "Alt+x")]
@@ -29,27 +23,6 @@ HELP_MENU = [("Contents", "F1"), ("Search For Help On...", "Alt+S"), ("What's Th
              ("About Kestrel", "Alt+A")]
 BUTTONS = ["Compress", "Expand", "Delete", "Properties", "Help", "What's This Help", "Exit"]
 POPUP = ["Compress", "Expand", "Delete", "Rename", "Properties"]
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def wait_for(what, probe):
-    """Polls probe every 20 ms, taking in the bus's events between polls, until it returns something
-    true; fails after TIMEOUT seconds."""
-    deadline = time.monotonic() + TIMEOUT
-    context = GLib.MainContext.default()
-    while True:
-        while context.iteration(False):
-            pass
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            fail("timed out waiting for " + what)
-        time.sleep(0.02)
 
 
 class PopupWatcher:
@@ -68,49 +41,6 @@ class PopupWatcher:
     def next_popup(self):
         popup = wait_for("a pop-up menu", lambda: self.shown and self.shown.pop(0))
         return popup, [c.get_name() for c in children(popup) if role(c) == "menu item"]
-
-
-def children(node):
-    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
-
-
-def walk(node):
-    yield node
-    for child in children(node):
-        if child is not None:
-            yield from walk(child)
-
-
-def role(node):
-    return node.get_role_name()
-
-
-def actions(node):
-    action = node.get_action_iface()
-    if action is None:
-        return []
-    return [(action.get_action_name(i), action.get_key_binding(i)) for i in range(action.get_n_actions())]
-
-
-def showing(node):
-    return node.get_state_set().contains(Atspi.StateType.SHOWING)
-
-
-def application(pid):
-    desktop = Atspi.get_desktop(0)
-    for app in children(desktop):
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
-
-
-def centre(node):
-    box = node.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
-    return box.x + box.width // 2, box.y + box.height // 2
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *map(str, args)], check=True, timeout=TIMEOUT)
 
 
 def check_tree(app):
@@ -150,17 +80,6 @@ def check_tree(app):
     return buttons
 
 
-def file_rows(app):
-    lists = [n for n in walk(app) if role(n) == "list" and n.get_name() == "Choose a File to Compress or Expand"]
-    if len(lists) != 1:
-        fail("%d file lists" % len(lists))
-    return {row.get_name(): row for row in children(lists[0])}
-
-
-def selected(row):
-    return row.get_state_set().contains(Atspi.StateType.SELECTED)
-
-
 def check_popup_keeps_the_selection(app, popups):
     rows = file_rows(app)
     for name in ("readme.txt", "SETUP.EX_"):
@@ -188,10 +107,6 @@ def check_view_menu_opens_by_its_access_key(app):
     xdotool("key", "Escape")
     xdotool("key", "Escape")
     wait_for("the View menu to close", lambda: not any(showing(c) for c in children(view)))
-
-
-def expand_to_windows(app):
-    return [c for c in children(app) if c is not None and c.get_name() == "Expand To" and showing(c)]
 
 
 def check_expand_button_opens_expand_to(app, buttons):

@@ -11,45 +11,19 @@ command -v trayer >/dev/null || fail "trayer is not installed"
 start_xvfb
 start_window_manager
 
-trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel --height 32 \
-  --SetDockType true >>"$WORK/trayer.log" 2>&1 &
-trayer_pid=$!
-session_pids+=("$trayer_pid")
-wait_until 15 sh -c 'xdotool search --class trayer >/dev/null 2>&1' || fail "trayer did not start"
+start_tray_host
 
-# The main window: the program's window titled Kestrel that is larger than a tray icon.
-width_of() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {print $2}'; }
-main_window() {
-  local id
-  for id in $(windows_of "$program_pid" Kestrel); do
-    [ "$(width_of "$id")" -gt 64 ] 2>/dev/null && { echo "$id"; return 0; }
-  done
-  return 1
-}
+main_window() { main_window_of "$program_pid"; }
 start_program "$program"
 wait_for_window "$program_pid" Kestrel >/dev/null
 wait_until 10 main_window >/dev/null || fail "the main window did not appear"
 window=$(main_window)
 
-# The icon: the program's small window titled Kestrel that the tray has embedded and mapped.
-icon_window() {
-  local id
-  for id in $(windows_of "$program_pid" Kestrel); do
-    [ "$id" != "$window" ] || continue
-    [ "$(width_of "$id")" -le 64 ] 2>/dev/null && { echo "$id"; return 0; }
-  done
-  return 1
-}
+icon_window() { tray_icon_of "$program_pid" "$window"; }
 wait_until 15 icon_window >/dev/null || fail "no tray icon appeared; program log: $(cat "$WORK/program.log")"
 icon=$(icon_window)
 
-not_viewable() { ! is_viewable "$1"; }
-# click_icon BUTTON [CLICKS]: clicks the icon after a pause as a person makes between actions: a
-# press within the double-click time of the one before would pair with it.
-click_icon() {
-  sleep 0.6
-  xdotool mousemove --window "$icon" 8 8 click --repeat "${2:-1}" --delay 60 "$1"
-}
+click_icon() { click_tray_icon "$icon" "$@"; }
 click_icon 1
 wait_until 10 not_viewable "$window" || fail "a click on the icon did not hide the window"
 

@@ -90,6 +90,44 @@ wait_for_window() {
 is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
+# Starts a system tray host (trayer) in the top right corner; its pid goes to $trayer_pid.
+start_tray_host() {
+  command -v trayer >/dev/null || fail "trayer is not installed"
+  trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel --height 32 \
+    --SetDockType true >>"$WORK/trayer.log" 2>&1 &
+  trayer_pid=$!
+  session_pids+=("$trayer_pid")
+  wait_until 15 sh -c 'xdotool search --class trayer >/dev/null 2>&1' || fail "trayer did not start"
+}
+
+# main_window_of PID: the program's window titled Kestrel that is larger than a tray icon.
+width_of() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {print $2}'; }
+main_window_of() {
+  local id
+  for id in $(windows_of "$1" Kestrel); do
+    [ "$(width_of "$id")" -gt 64 ] 2>/dev/null && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
+# tray_icon_of PID MAIN_WINDOW: the program's small window titled Kestrel that the tray has embedded.
+tray_icon_of() {
+  local id
+  for id in $(windows_of "$1" Kestrel); do
+    [ "$id" != "$2" ] || continue
+    [ "$(width_of "$id")" -le 64 ] 2>/dev/null && { echo "$id"; return 0; }
+  done
+  return 1
+}
+
+# click_tray_icon ICON BUTTON [CLICKS]: clicks the icon after a pause as a person makes between
+# actions: a press within the double-click time of the one before would pair with it.
+click_tray_icon() {
+  sleep 0.6
+  xdotool mousemove --window "$1" 8 8 click --repeat "${3:-1}" --delay 60 "$2"
+}
+not_viewable() { ! is_viewable "$1"; }
+
 # The window manager's frame around a window: "X Y WIDTH HEIGHT".
 frame_geometry() {
   local frame

@@ -1,0 +1,95 @@
+"""What the Xvfb tests' AT-SPI scripts share: the tree of a running application, read as a screen
+reader reads it, waits that always end, and the real mouse and keys through xdotool.
+
+Run with Debian's python3, which has the GObject bindings of the accessibility library.
+"""
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402,F401
+
+TIMEOUT = 15.0
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(what, probe):
+    """Polls probe every 20 ms, taking in the bus's events between polls, until it returns something
+    true; fails after TIMEOUT seconds."""
+    deadline = time.monotonic() + TIMEOUT
+    context = GLib.MainContext.default()
+    while True:
+        while context.iteration(False):
+            pass
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            fail("timed out waiting for " + what)
+        time.sleep(0.02)
+
+
+def children(node):
+    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+
+
+def walk(node):
+    yield node
+    for child in children(node):
+        if child is not None:
+            yield from walk(child)
+
+
+def role(node):
+    return node.get_role_name()
+
+
+def actions(node):
+    action = node.get_action_iface()
+    if action is None:
+        return []
+    return [(action.get_action_name(i), action.get_key_binding(i)) for i in range(action.get_n_actions())]
+
+
+def showing(node):
+    return node.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def application(pid):
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def centre(node):
+    box = node.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *map(str, args)], check=True, timeout=TIMEOUT)
+
+
+# The main window's file list and the Expand To dialog.
+def file_rows(app):
+    lists = [n for n in walk(app) if role(n) == "list" and n.get_name() == "Choose a File to Compress or Expand"]
+    if len(lists) != 1:
+        fail("%d file lists" % len(lists))
+    return {row.get_name(): row for row in children(lists[0])}
+
+
+def selected(row):
+    return row.get_state_set().contains(Atspi.StateType.SELECTED)
+
+
+def expand_to_windows(app):
+    return [c for c in children(app) if c is not None and c.get_name() == "Expand To" and showing(c)]

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The installed program as a new user meets it: `cmake --install` into a temporary prefix that is
+# read-only to everyone, then, as an ordinary user (nobody when run as root), under Xvfb with openbox,
+# a tray host and the accessibility bus, through PREFIX/bin/kestrel: the window opens where the
+# settings say; Expand of a compressed file through "Expand To" gives the original back; the tray
+# icon hides and shows the window; a second start hands over to the first and ends; closed and
+# started again, the window reopens at the same place. Afterwards the prefix is unchanged.
+# Usage: installed_program_test.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${KESTREL_INSTALLED_PREFIX:-}" ]; then
+  # As the caller: install, run the rest as the user, check the prefix.
+  source "$here/../install/installed_copy.sh"
+  build=$1
+  for tool in Xvfb openbox trayer xdotool xwininfo wmctrl dbus-daemon dbus-send setpriv; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
+  done
+  [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed" >&2; exit 77; }
+  /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    { echo "SKIP: the AT-SPI Python bindings are not installed" >&2; exit 77; }
+  WORK=$(mktemp -d /tmp/kestrel-installed-XXXXXX)
+  trap 'chmod -R u+w "$WORK" 2>/dev/null; rm -rf "$WORK"' EXIT
+  chmod 755 "$WORK"
+  pick_user
+  install_copy "$build"
+  before=$(prefix_listing)
+  status=0
+  as_user env KESTREL_INSTALLED_PREFIX="$PREFIX" bash "$0" || status=$?
+  [ "$(prefix_listing)" = "$before" ] || fail "the prefix changed: $(diff <(echo "$before") <(prefix_listing))"
+  exit "$status"
+fi
+
+# As the user, in a session of its own.
+source "$here/xvfb_session.sh"
+bin=$KESTREL_INSTALLED_PREFIX/bin
+program=$bin/kestrel
+export PATH="$bin:/usr/bin:/bin"
+
+start_xvfb
+start_window_manager
+start_tray_host
+start_accessibility_bus
+
+# A compressed file made with the installed tool; the original is kept apart to compare.
+head -c 200000 /dev/urandom >"$WORK/SETUP.EXE"
+seq 1 30000 >>"$WORK/SETUP.EXE"
+kestrel-compress -r "$WORK/SETUP.EXE" "$WORK/work" || fail "kestrel-compress failed"
+
+# Where the window was left last time: 3000 and 2250 twips are 200 and 150 pixels.
+mkdir -p "$(dirname "$ini")"
+printf '[Settings]\nMainLeft=3000\nMainTop=2250\n' >"$ini"
+
+start_program "$program"
+first_pid=$program_pid
+wait_for_window "$first_pid" Kestrel >/dev/null
+wait_until 10 main_window_of "$first_pid" >/dev/null || fail "the main window did not appear"
+window=$(main_window_of "$first_pid")
+wait_until 10 is_viewable "$window" || fail "the main window is not mapped"
+wait_until 10 frame_at "$window" 200 150 || fail "the frame is at $(frame_geometry "$window"), not at the saved 200 150"
+
+timeout 60 /usr/bin/python3 -W ignore::DeprecationWarning "$here/installed_expand.py" "$first_pid" SETUP.EX_ SETUP.EXE ||
+  fail "Expand through the window failed; program log: $(cat "$WORK/program.log")"
+wait_until 10 test -f "$WORK/work/SETUP.EXE" || fail "no SETUP.EXE after Expand: $(ls "$WORK/work")"
+cmp "$WORK/SETUP.EXE" "$WORK/work/SETUP.EXE" || fail "the expanded SETUP.EXE differs from the original"
+
+# The tray icon hides and shows the window.
+wait_until 15 tray_icon_of "$first_pid" "$window" >/dev/null || fail "no tray icon appeared"
+icon=$(tray_icon_of "$first_pid" "$window")
+click_tray_icon "$icon" 1
+wait_until 10 not_viewable "$window" || fail "a click on the tray icon did not hide the window"
+click_tray_icon "$icon" 1 2
+wait_until 10 is_viewable "$window" || fail "a double click on the tray icon did not show the window"
+
+# Hidden again, a second start hands over to the running copy, which shows its window, and ends.
+click_tray_icon "$icon" 1
+wait_until 10 not_viewable "$window" || fail "a click on the tray icon did not hide the window again"
+start_program "$program"
+wait_for_exit "$program_pid" 20
+[ "$exit_status" -eq 0 ] || fail "the second start ended with status $exit_status"
+kill -0 "$first_pid" 2>/dev/null || fail "the first copy ended"
+wait_until 10 is_viewable "$window" || fail "the second start did not bring the window back"
+
+# Closed and started again, the window reopens at the same place.
+wmctrl -i -c "$window"
+wait_for_exit "$first_pid" 15
+[ "$exit_status" -eq 0 ] || fail "the program ended with status $exit_status: $(cat "$WORK/program.log")"
+start_program "$program"
+wait_for_window "$program_pid" Kestrel >/dev/null
+wait_until 10 main_window_of "$program_pid" >/dev/null || fail "the main window did not reappear"
+window=$(main_window_of "$program_pid")
+wait_until 10 frame_at "$window" 200 150 || fail "started again, the frame is at $(frame_geometry "$window"), not 200 150"
+wmctrl -i -c "$window"
+wait_for_exit "$program_pid" 15
+[ "$exit_status" -eq 0 ] || fail "the program ended with status $exit_status the second time"
+echo "PASS"
