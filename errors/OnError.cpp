@@ -1,5 +1,8 @@
 #include "errors/OnError.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -30,12 +33,23 @@ std::string ErrorBoxText(int32_t number, const std::string& message) {
 
 std::string ErrorLogPath() { return platform::JoinPath(Svc().files->WritableProgramFolder(), "error.log"); }
 
+std::string LostLogLine(const std::string& path, const std::string& reason, const std::string& line) {
+  return "Kestrel: " + (path.empty() ? std::string("error.log") : path) + " cannot be written (" + reason +
+         "): " + line;
+}
+
 void LogError(const std::string& text) {
+  std::string path, line = text;
   try {
     platform::Files& files = *Svc().files;
-    files.AppendLine(ErrorLogPath(), files.DateText() + " " + text);
+    path = ErrorLogPath();
+    line = files.DateText() + " " + text;
+    files.AppendLine(path, line);
+  } catch (const std::exception& e) {
+    // The log cannot take the line: standard error gets it; the caller goes on.
+    std::fprintf(stderr, "%s\n", LostLogLine(path, e.what(), line).c_str());
   } catch (...) {
-    // The line is lost; the caller goes on.
+    std::fprintf(stderr, "%s\n", LostLogLine(path, "unknown failure", line).c_str());
   }
 }
 

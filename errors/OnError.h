@@ -16,9 +16,11 @@ ErrObject& Err();
 // "System Error!" box. Returns 4 for Retry, 2 for Cancel or a closed box.
 int16_t HandleError(const std::string& contextName);
 
-// Appends the date, a space and text as one line to error.log. Never fails: a log that cannot be
-// written costs the line.
+// Appends the date, a space and text as one line to error.log. Never fails: when the log cannot be
+// written the line goes to standard error instead (LostLogLine).
 void LogError(const std::string& text);
+// The line standard error gets then: the log's path (or "error.log"), why it failed, the line.
+std::string LostLogLine(const std::string& path, const std::string& reason, const std::string& line);
 
 // The log's path: error.log in the folder where the program writes its own files.
 std::string ErrorLogPath();

@@ -73,7 +73,8 @@ class Toolkit {
   // Brings the form's window to the front and gives it the keyboard.
   virtual void BringToFront(Form& form) = 0;
 
-  // Ends the program at once: nothing more is shown and the event loop is left.
+  // Ends the program at once: its windows go and the event loop is left. A message box raised after
+  // this is still shown, on its own.
   virtual void EndProgram() = 0;
   virtual bool Ending() const = 0;
 };

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
+#include <cstdio>
 
 #include "platform/form.h"
 #include "platform/menu.h"
@@ -71,10 +73,13 @@ auto QtToolkit::WithArrowPointer(F&& runBox) {
 }
 
 int QtToolkit::MsgBox(const std::string& prompt, int style, const std::string& title) {
-  if (ending_) {
+  if (loopLeft_ || !QGuiApplication::primaryScreen()) {
+    const std::string line = qtview::UnshownBoxLine(QCoreApplication::applicationName().toStdString(), title, prompt);
+    std::fprintf(stderr, "%s\n", line.c_str());
     const BoxRoles roles = RolesOf(style);
     return roles.cancelAnswer != 0 ? roles.cancelAnswer : roles.defaultAnswer;
   }
+  // While the program ends its windows are hidden: the box then stands on its own.
   QWidget* parent = BoxParent();
   return WithArrowPointer([&] { return qtview::RunMessageBox(prompt, style, title, parent); });
 }
@@ -143,9 +148,13 @@ void QtToolkit::DestroyForm(Form& form) {
   view->QuitModalLoop();
   // The view may be running one of its own handlers (the close box, a button): delete it later.
   view->deleteLater();
-  // The last window gone: leave the event loop. With no loop running (before the application's
-  // exec) there is nothing to leave, and an exit would make every later loop return at once.
-  if (views_.empty() && QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+  if (views_.empty()) LeaveEventLoop();  // the last window gone
+}
+
+void QtToolkit::LeaveEventLoop() {
+  if (QThread::currentThread()->loopLevel() == 0) return;
+  loopLeft_ = true;
+  QCoreApplication::exit(0);
 }
 
 void QtToolkit::PopupMenu(Form& form, Menu& menu) {
@@ -174,7 +183,7 @@ void QtToolkit::EndProgram() {
     view->hide();
     view->QuitModalLoop();
   }
-  QCoreApplication::exit(0);
+  LeaveEventLoop();
 }
 
 }  // namespace kestrel::platform

@@ -20,8 +20,10 @@ class QtToolkit : public Toolkit {
   QtToolkit();
   ~QtToolkit() override;
 
-  // Returns 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No. Once the program is ending no
-  // box is shown: the answer is the one Esc would give (or the default button's).
+  // Returns 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No. A box raised while the program
+  // ends is still shown, on its own. Only once the event loop has been left (or with no screen)
+  // can none be shown: its title and text go to standard error as one line, and the answer is
+  // the one Esc would give (or the default button's).
   int MsgBox(const std::string& prompt, int style, const std::string& title) override;
   // Once the program is ending no box is shown and the answer is Cancel's, the empty text.
   std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
@@ -40,6 +42,7 @@ class QtToolkit : public Toolkit {
   void Post(std::function<void()> task) override;
   void BringToFront(Form& form) override;
 
+  // Hides every window and leaves the event loop, if one runs.
   void EndProgram() override;
   bool Ending() const override { return ending_; }
 
@@ -49,6 +52,9 @@ class QtToolkit : public Toolkit {
  private:
   qtview::FormView* ViewOf(const Form& form) const;
   QWidget* MainWindow() const;
+  // Ends the running event loop; with none running there is nothing to leave, and an exit would
+  // make every later loop (a box's) return at once.
+  void LeaveEventLoop();
   // The window a box goes over: the active window, else the main window while it is shown.
   QWidget* BoxParent() const;
   // Runs a modal box with the arrow pointer while it is open, the program's pointer afterwards.
@@ -60,6 +66,7 @@ class QtToolkit : public Toolkit {
   int pointer_ = 0;
   bool overrideHeld_ = false;
   bool ending_ = false;
+  bool loopLeft_ = false;  // the event loop has been told to end: no box can wait for its answer
 };
 
 }  // namespace kestrel::platform

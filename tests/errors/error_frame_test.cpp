@@ -134,11 +134,17 @@ TEST_F(ErrorFrameTest, LogOnlyGrowsAndIsCreatedWhenMissing) {
   EXPECT_EQ(env.ErrorLog(), Today() + " first\r\n" + Today() + " second\r\n");
 }
 
-TEST_F(ErrorFrameTest, LogThatCannotBeWrittenCostsTheLineNeverTheBox) {
-  std::filesystem::create_directory(env.programFolder + "/error.log");  // a folder where the log should be
+// The box still follows, and the line goes to standard error rather than nowhere.
+TEST_F(ErrorFrameTest, LogThatCannotBeWrittenLeavesTheLineOnStandardErrorAndStillAsks) {
+  const std::string log = env.programFolder + "/error.log";
+  std::filesystem::create_directory(log);  // a folder where the log should be
   env.user.Answer(platform::mb::Cancel);
-  ErrorFrame frame("frmMainFile1_Click");
-  frame.step([] { throw RunTimeError(57); });
+  ErrorFrame frame("frmMainForm_Unload");
+  testing::internal::CaptureStderr();
+  frame.step([] { throw RunTimeError(70); });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Kestrel: " + log + " cannot be written (Path/File access error): " + Today() +
+                " frmMainForm_Unload - Permission denied (70)\n");
   EXPECT_EQ(env.user.boxes.size(), 1u);
   EXPECT_EQ(env.user.beeps, 2);
 }

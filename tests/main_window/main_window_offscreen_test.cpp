@@ -1,17 +1,22 @@
 // The real main window drawn by the real Qt widgets, offscreen: its size and menus, the lists
 // following the user, what the accessibility interface exposes, and closing it.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/views/form_view.h"
@@ -262,6 +267,41 @@ TEST_F(MainWindowOffscreen, ClosingTheWindowWritesItsPosition) {
   for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
     EXPECT_NE(env.Setting(key), "<missing>") << key;
   EXPECT_EQ(env.Setting("MainLeft"), "1000");
+}
+
+// Shut-down with neither the settings nor error.log writable: each failed write still reaches the
+// user in its box, and its log line reaches standard error; the window closes all the same.
+TEST_F(MainWindowOffscreen, ClosingWithNothingWritableStillTellsTheUser) {
+  std::filesystem::remove_all(env.root / "config/Kestrel");
+  env.root.MakeFile("config/Kestrel", "a file where the settings folder should be");
+  std::filesystem::create_directory(env.programFolder + "/error.log");
+  std::vector<std::string> boxes;
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    boxes.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+    box->button(QMessageBox::Cancel)->click();
+  });
+  answerer.start(10);
+  QTimer limit;  // a box left open past it is a failure; leaving the loops lets close() return
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [] {
+    ADD_FAILURE() << "the boxes were not answered in time";
+    QApplication::exit(1);
+  });
+  limit.start(20000);
+  testing::internal::CaptureStderr();
+  window->close();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(form->IsLoaded());
+  const std::string box = "System Error!: Error Number: 70\n\nPermission denied\n\nPlease press Retry to try again or "
+                          "Cancel\nto abort the operation";
+  EXPECT_EQ(boxes, std::vector<std::string>(4, box));
+  const std::string line = " frmMainForm_Unload - Permission denied (70)\n";
+  size_t lines = 0;
+  for (size_t at = err.find(line); at != std::string::npos; at = err.find(line, at + 1)) ++lines;
+  EXPECT_EQ(lines, 4u) << err;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/message_box_roles.h"
 #include "platform/qt/views/message_box.h"
@@ -121,11 +122,51 @@ TEST_F(MessageBoxTest, CloseBoxAnswersCancel) {
   EXPECT_EQ(toolkit.MsgBox("Retry?", 5, "Kestrel"), 2);
 }
 
-TEST_F(MessageBoxTest, NoBoxOnceTheProgramIsEnding) {
+// A failure while the program ends still reaches the user: with the windows gone, its box stands on
+// its own and waits for the answer.
+TEST_F(MessageBoxTest, BoxRaisedWhileTheProgramEndsIsStillShown) {
+  ShowForm();
   toolkit.EndProgram();
   EXPECT_TRUE(toolkit.Ending());
-  EXPECT_EQ(toolkit.MsgBox("Late", 1, "Kestrel"), 2);  // Cancel, shown to no one
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(Window()->isVisible());
+  bool alone = false;
+  QString text;
+  WhenModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    alone = box->parentWidget() == nullptr;
+    text = box->text();
+    box->button(SB::Retry)->click();
+  });
+  EXPECT_EQ(toolkit.MsgBox("Error Number: 70\r\n\r\nPermission denied", 21, "System Error!"), 4);
+  EXPECT_TRUE(alone);
+  EXPECT_EQ(text, "Error Number: 70\n\nPermission denied");
+}
+
+// Once the event loop has been left no box can wait for an answer: the text goes to standard error
+// and the answer is Esc's.
+TEST_F(MessageBoxTest, BoxThatCannotWaitForItsAnswerGoesToStandardError) {
+  int answer = 0;
+  bool shown = false;
+  testing::internal::CaptureStderr();
+  QTimer::singleShot(0, qApp, [&] {
+    toolkit.EndProgram();  // inside the running loop: leaves it
+    QTimer::singleShot(0, qApp, [&] { shown = QApplication::activeModalWidget() != nullptr; });
+    answer = toolkit.MsgBox("Error Number: 70\r\n\r\nPermission denied", 21, "System Error!");
+  });
+  QCoreApplication::exec();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(answer, 2);
+  EXPECT_FALSE(shown);
+  EXPECT_NE(err.find(qtview::UnshownBoxLine(QCoreApplication::applicationName().toStdString(), "System Error!",
+                                            "Error Number: 70\r\n\r\nPermission denied") + "\n"),
+            std::string::npos)
+      << err;
+}
+
+TEST(UnshownBoxLine, TitleAndPromptOnOneLine) {
+  EXPECT_EQ(qtview::UnshownBoxLine("Kestrel", "System Error!", "Error Number: 70\r\n\r\nPermission denied\nend\rx"),
+            "Kestrel: \"System Error!\" (no box could be shown): Error Number: 70  Permission denied end x");
 }
 
 }  // namespace

@@ -76,6 +76,11 @@ QString PromptText(const std::string& prompt) {
   return text;
 }
 
+std::string UnshownBoxLine(const std::string& program, const std::string& title, const std::string& prompt) {
+  std::string text = PromptText(prompt).replace(QChar('\n'), QChar(' ')).toStdString();
+  return program + ": \"" + title + "\" (no box could be shown): " + text;
+}
+
 int RunMessageBox(const std::string& prompt, int style, const std::string& title, QWidget* parent) {
   const BoxLook look = LookOf(style);
   ButtonsOnlyBox box(parent);

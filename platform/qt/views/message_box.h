@@ -23,6 +23,10 @@ int AnswerOf(QMessageBox::StandardButton button);
 // The prompt as the box shows it: CR LF, lone CR and LF all break the line.
 QString PromptText(const std::string& prompt);
 
+// The one line standard error gets for a box that cannot be shown: the program's name, the box's
+// title and its prompt, each line break a space.
+std::string UnshownBoxLine(const std::string& program, const std::string& title, const std::string& prompt);
+
 // Shows an application-modal box over parent and waits for the answer.
 int RunMessageBox(const std::string& prompt, int style, const std::string& title, QWidget* parent);
 
