@@ -70,6 +70,8 @@ class Form {
   Event<> Load;
   Event<int16_t&> Unload;  // set the argument non-zero to keep the form loaded
   Event<> Resize;
+  // The window system exposed the window: its first showing, and whenever it is uncovered or
+  // restored. Never raised for a repaint that the program or a child control asks for.
   Event<> Paint;
   Event<> Click;
   Event<int16_t&> KeyPress;

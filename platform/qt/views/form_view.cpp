@@ -291,8 +291,8 @@ void FormView::changeEvent(QEvent* e) {
   form_.UserStateChanged(s & Qt::WindowMinimized ? 1 : s & Qt::WindowMaximized ? 2 : 0);
 }
 
-// The form's Paint is the window system exposing its window: the first showing, and whenever it is
-// uncovered or restored. A repaint the program or a child control asks for is not one.
+// The form's Paint is the top-level window's expose notification; the client area's and the
+// controls' own paint events never raise it.
 bool FormView::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::Expose && watched == exposeWatched_ && exposeWatched_->isExposed() && !detached_ &&
       !painting_) {
