@@ -7,7 +7,6 @@
 #include "platform/linux/linux_files.h"
 #include "platform/linux/linux_shell.h"
 #include "platform/linux/linux_short_paths.h"
-#include "platform/qt/application_warmup.h"
 #include "platform/qt/desktop_check.h"
 #include "platform/qt/font_warmup.h"
 #include "platform/qt/qt_instance.h"
@@ -24,7 +23,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);  // the program reads no command line of its own
   desktop.reset();
   QApplication::setApplicationName("Kestrel");
-  kestrel::platform::ApplicationWarmup warmup(fonts);
+  fonts.Wait();
 
   using namespace kestrel::platform;
   LinuxFiles files;
