@@ -6,8 +6,8 @@
 // running together. Such a thread is therefore allowed every processor its creator may use except
 // the one the creator runs on at the start. Where that leaves none, or the processor is unknown, the
 // thread keeps its creator's mask. Only placement changes: a thread may still be slow to start.
+#include <system_error>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace kestrel::platform {
@@ -23,13 +23,19 @@ int CurrentProcessor();
 // Returns whether the mask was changed.
 bool KeepOffProcessor(std::thread::native_handle_type thread, int cpu);
 
-// Starts f on a thread of its own, kept off the caller's current processor.
+// Starts f on a thread of its own, kept off the caller's current processor. When the system refuses
+// a new thread (a low process limit), runs f on the calling thread instead and returns no thread.
 template <typename F>
-std::jthread StartHelperThread(F&& f) {
+std::jthread StartHelperThread(F f) {
   const int cpu = CurrentProcessor();
-  std::jthread thread(std::forward<F>(f));
-  KeepOffProcessor(thread.native_handle(), cpu);
-  return thread;
+  try {
+    std::jthread thread(f);
+    KeepOffProcessor(thread.native_handle(), cpu);
+    return thread;
+  } catch (const std::system_error&) {
+    f();
+    return {};
+  }
 }
 
 }  // namespace kestrel::platform

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -108,6 +112,37 @@ TEST(HelperThread, StartHelperThreadRunsTheWorkAndLeavesASingleProcessorAlone) {
     EXPECT_TRUE(mask[0] == all[0] || mask[0] == all[1]);
     EXPECT_EQ(ranOn.load(), mask[0]);
   });
+}
+
+// Under a process limit of 0 the system refuses every new thread: the work runs on the caller.
+// In a child process, which as root first becomes nobody (root is not held to the limit).
+TEST(HelperThread, RefusedThreadLeavesTheWorkToTheCaller) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NPROC, &none) != 0) _exit(77);
+    try {
+      std::thread([] {}).join();
+      _exit(77);  // threads are not refused here after all
+    } catch (const std::system_error&) {
+    }
+    std::thread::id ranOn;
+    std::jthread helper;
+    try {
+      helper = StartHelperThread([&] { ranOn = std::this_thread::get_id(); });
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(ranOn == std::this_thread::get_id() && !helper.joinable() ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended with signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "a process limit of 0 does not refuse threads here";
+  EXPECT_NE(WEXITSTATUS(status), 1) << "starting the helper threw";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the work did not run on the calling thread";
 }
 
 }  // namespace
