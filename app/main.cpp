@@ -18,6 +18,9 @@
 #include "shell/frmMain.h"
 
 int main(int argc, char** argv) {
+  // First of all: the font configuration it loads becomes fontconfig's current one, so nothing may
+  // use fontconfig before it is done. Qt's application object does not; the program waits for it
+  // before its own first use of fonts.
   kestrel::platform::FontWarmup fonts;
   std::optional<kestrel::platform::DesktopGuard> desktop(std::in_place, argc, argv);
   QApplication app(argc, argv);  // the program reads no command line of its own
