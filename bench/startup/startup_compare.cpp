@@ -73,15 +73,6 @@ int ParseRuns(const char* text) {
   return static_cast<int>(runs);
 }
 
-// The p-quantile, interpolated between the two nearest values (so the 0.5-quantile is the median).
-double Quantile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const double at = p * static_cast<double>(v.size() - 1);
-  const std::size_t below = static_cast<std::size_t>(at);
-  if (below + 1 >= v.size()) return v.back();
-  return v[below] + (at - static_cast<double>(below)) * (v[below + 1] - v[below]);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -127,7 +118,7 @@ int main(int argc, char** argv) try {
   for (const Variant& variant : variants) {
     const double median = startup::Median(variant.times);
     std::printf("  %-*s  %6.2f ms  %6.2f ms  %6.2f ms  %.2f\n", width, variant.label.c_str(), median,
-                Quantile(variant.times, 0.25), Quantile(variant.times, 0.75), median / first);
+                startup::Quantile(variant.times, 0.25), startup::Quantile(variant.times, 0.75), median / first);
   }
   for (const Variant& variant : variants) std::printf("  %s: %s\n", variant.label.c_str(), variant.text.c_str());
   return 0;

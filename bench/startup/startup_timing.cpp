@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -175,6 +177,32 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Quantile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const double at = p * static_cast<double>(v.size() - 1);
+  const std::size_t below = static_cast<std::size_t>(at);
+  if (below + 1 >= v.size()) return v.back();
+  return v[below] + (at - static_cast<double>(below)) * (v[below + 1] - v[below]);
+}
+
+PrivateSessionBus::PrivateSessionBus() {
+  // The daemon forks and prints its address and pid, one a line, before this end of the pipe closes.
+  FILE* out = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
+  if (!out) throw std::runtime_error("cannot run dbus-daemon");
+  char address[1024] = {}, pid[64] = {};
+  const bool read = std::fgets(address, sizeof address, out) && std::fgets(pid, sizeof pid, out);
+  pclose(out);
+  if (!read || std::atoi(pid) <= 0) throw std::runtime_error("dbus-daemon did not start");
+  address[std::strcspn(address, "\n")] = '\0';
+  pid_ = std::atoi(pid);
+  setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
+}
+
+PrivateSessionBus::~PrivateSessionBus() {
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (pid_ > 0) kill(pid_, SIGTERM);
 }
 
 }  // namespace startup

@@ -49,5 +49,21 @@ std::string AbsoluteProgram(const std::string& program);
 std::optional<double> TimeOneStart(Display* display, const Command& command);
 
 double Median(std::vector<double> values);  // values must not be empty
+// The p-quantile, interpolated between the two nearest values (0.5: the median); values not empty.
+double Quantile(std::vector<double> values, double p);
+
+// A private session bus (dbus-daemon --session) for the starts made while it exists: the constructor
+// sets DBUS_SESSION_BUS_ADDRESS to it, the destructor stops it and unsets the variable. Throws when
+// the daemon does not start.
+class PrivateSessionBus {
+ public:
+  PrivateSessionBus();
+  ~PrivateSessionBus();
+  PrivateSessionBus(const PrivateSessionBus&) = delete;
+  PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
 
 }  // namespace startup
