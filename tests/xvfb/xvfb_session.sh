@@ -78,11 +78,11 @@ start_program() {
 # (xdotool's --name also matches the window class, "Kestrel" for every window of the program, so
 # each title is compared again.)
 windows_of() {
-  local w
+  local w found=""
   for w in $(xdotool search --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$2" ] && echo "$w"
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$2" ] && found+="$w"$'\n'
   done
-  return 0
+  printf '%s' "$found"  # at once: a reader that stops after one line must not cut a second write
 }
 visible_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
 
