@@ -18,13 +18,14 @@ using test::ProgramServices;
 
 constexpr const char* kNoHelp = "Unable to display Help Contents. There is no Help associated with this project.";
 
-// The Help menu's Contents and Search, called as the menu would.
-enum class Command { Contents, Search };
-void RunCommand(frmMain& form, Command c) {
-  if (c == Command::Contents)
-    form.mcontents_Click();
-  else
-    form.msearch_Click();
+// Contents and Search from the Help menu, and the toolbar's Help button.
+enum class Command { Contents, Search, HelpButton };
+void RunCommand(test::ScriptedUser& user, frmMain& form, Command c) {
+  switch (c) {
+    case Command::Contents: user.Choose(form.mcontents); break;
+    case Command::Search: user.Choose(form.msearch); break;
+    case Command::HelpButton: user.Click(form.cmdHelp); break;
+  }
 }
 
 TEST(HelpFile, TheSettingNamesTheFileInTheProgramsFolderOrSwitchesHelpOff) {
@@ -66,15 +67,72 @@ TEST(HelpCommands, ContentsAndSearchOpenTheViewerAndLeaveTheStatusLine) {
   EXPECT_TRUE(env.user.boxes.empty());
 }
 
+TEST(HelpCommands, EveryEntryPointReachesItsOperationAndOnlyTheButtonsClearTheStatusLine) {
+  struct Case {
+    const char* name;
+    void (*act)(test::ScriptedUser&, frmMain&);
+    const char* call;  // the help call, or "whatsthis" for the mode
+    bool clears;
+  } cases[] = {
+      {"Help, Contents", [](test::ScriptedUser& u, frmMain& f) { u.Choose(f.mcontents); }, "contents", false},
+      {"Help, Search", [](test::ScriptedUser& u, frmMain& f) { u.Choose(f.msearch); }, "partialkey", false},
+      {"Help, What's This", [](test::ScriptedUser& u, frmMain& f) { u.Choose(f.mwhatsthis); }, "whatsthis", false},
+      {"Help button", [](test::ScriptedUser& u, frmMain& f) { u.Click(f.cmdHelp); }, "contents", true},
+      {"What's This button", [](test::ScriptedUser& u, frmMain& f) { u.Click(f.cmdWhatsThis); }, "whatsthis", true},
+  };
+  for (const auto& c : cases) {
+    ProgramServices env;
+    env.settings->SaveSetting("Kestrel", "Settings", "RunOnce", "1");
+    frmMain form;
+    form.Show();
+    form.lblStatus.SetCaption("Compression Completed");
+    c.act(env.user, form);
+    if (std::string(c.call) == "whatsthis") {
+      EXPECT_EQ(env.user.whatsThisForm, &form) << c.name;
+      EXPECT_TRUE(env.help.calls.empty()) << c.name;
+    } else {
+      ASSERT_EQ(env.help.calls.size(), 1u) << c.name;
+      EXPECT_EQ(env.help.calls[0].rfind(c.call, 0), 0u) << c.name << ": " << env.help.calls[0];
+    }
+    EXPECT_EQ(form.lblStatus.Caption(), c.clears ? "" : "Compression Completed") << c.name;
+    EXPECT_TRUE(env.user.boxes.empty()) << c.name;
+  }
+}
+
+TEST(HelpCommands, WhatsThisModeThatFailsGoesThroughTheErrorFrame) {
+  // A toolkit whose context-help mode cannot be entered: the button's failure is logged under its
+  // own context name and offered for Retry.
+  struct FailingModeUser : test::ScriptedUser {
+    void WhatsThisMode(platform::Form&) override { throw RunTimeError(platform::err::InvalidProcedureCall); }
+  };
+  for (const char* which : {"frmMaincmdWhatsThis_Click", "frmMainmwhatsthis_Click"}) {
+    ProgramServices env;
+    FailingModeUser user;
+    Svc().toolkit = &user;
+    env.settings->SaveSetting("Kestrel", "Settings", "RunOnce", "1");
+    frmMain form;
+    form.Show();
+    user.Answer(platform::mb::Cancel);
+    if (std::string(which) == "frmMaincmdWhatsThis_Click")
+      user.Click(form.cmdWhatsThis);
+    else
+      user.Choose(form.mwhatsthis);
+    ASSERT_EQ(user.boxes.size(), 1u) << which;
+    EXPECT_EQ(user.boxes[0].title, "System Error!");
+    EXPECT_NE(env.ErrorLog().find(std::string(which) + " - Invalid procedure call or argument (5)"), std::string::npos)
+        << env.ErrorLog();
+  }
+}
+
 TEST(HelpCommands, NoHelpFileShowsTheInformationBoxUnderTheCaptionAndOpensNothing) {
-  for (Command c : {Command::Contents, Command::Search}) {
+  for (Command c : {Command::Contents, Command::Search, Command::HelpButton}) {
     ProgramServices env;
     env.settings->SaveSetting("Kestrel", "Settings", "RunOnce", "1");
     Svc().app.HelpFile = "";
     frmMain form;
     form.Show();
     form.SetCaption("Kestrel - somewhere");
-    RunCommand(form, c);
+    RunCommand(env.user, form, c);
     ASSERT_EQ(env.user.boxes.size(), 1u);
     EXPECT_EQ(env.user.boxes[0].prompt, kNoHelp);
     EXPECT_EQ(env.user.boxes[0].style, platform::mb::IconInformation);
@@ -84,14 +142,14 @@ TEST(HelpCommands, NoHelpFileShowsTheInformationBoxUnderTheCaptionAndOpensNothin
 }
 
 TEST(HelpCommands, AFailingHelpCallIsShownOnceInAPlainBoxAndNotLogged) {
-  for (Command c : {Command::Contents, Command::Search}) {
+  for (Command c : {Command::Contents, Command::Search, Command::HelpButton}) {
     ProgramServices env;
     env.settings->SaveSetting("Kestrel", "Settings", "RunOnce", "1");
     frmMain form;
     form.Show();
     form.SetCaption("Kestrel - somewhere");
     env.help.failure = RunTimeError(platform::err::FileNotFound, "The help viewer cannot start.");
-    RunCommand(form, c);
+    RunCommand(env.user, form, c);
     ASSERT_EQ(env.user.boxes.size(), 1u);
     EXPECT_EQ(env.user.boxes[0].prompt, "The help viewer cannot start.");
     EXPECT_EQ(env.user.boxes[0].style, platform::mb::OkOnly);
@@ -191,8 +249,8 @@ TEST(WhatsThis, TheNextClickShowsTheControlsTopicOrItsContainersAndEndsTheMode) 
     if (c.call) want.push_back("popup:" + env.programFolder + "/kestrel.qhc:" + c.call);
     EXPECT_EQ(env.help.calls, want) << control.Name();
     env.help.calls.clear();
-    env.user.Click(control);  // out of the mode: an ordinary click
-    EXPECT_TRUE(env.help.calls.empty()) << control.Name();
+    env.user.Click(control);  // out of the mode: an ordinary click, which asks for no pop-up
+    for (const std::string& call : env.help.calls) EXPECT_NE(call.rfind("popup:", 0), 0u) << call;
     EXPECT_TRUE(env.user.boxes.empty()) << control.Name();
   }
 }

@@ -12,7 +12,9 @@
 #include <QHelpSearchEngine>
 #include <QHelpSearchQueryWidget>
 #include <QHelpSearchResult>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -315,6 +317,56 @@ TEST_F(MainWindowHelp, AButtonWithoutATopicShowsTheToolbarsAndEscLeavesTheMode) 
   QTest::keyClick(window, Qt::Key_Escape);
   EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
   EXPECT_EQ(help.Popup(), nullptr);
+}
+
+// The menu bar's action with this text, searched through every menu.
+QAction* MenuAction(QWidget* window, const QString& text) {
+  for (QMenu* menu : window->findChildren<QMenu*>())
+    for (QAction* a : menu->actions())
+      if (a->text() == text) return a;
+  return nullptr;
+}
+
+TEST_F(MainWindowHelp, TheToolbarsHelpButtonsClearTheStatusLineAndTheMenuItemsDoNot) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    bool clears;
+    bool whatsThis;  // the mode, or else the viewer on its contents or index
+  } cases[] = {
+      {"Help button", [&] { QTest::mouseClick(window->WidgetOf(form->cmdHelp), Qt::LeftButton); }, true, false},
+      {"What's This button", [&] { QTest::mouseClick(window->WidgetOf(form->cmdWhatsThis), Qt::LeftButton); }, true,
+       true},
+      {"Help, Contents", [&] { MenuAction(window, "&Contents")->trigger(); }, false, false},
+      {"Help, Search", [&] { MenuAction(window, "&Search For Help On...")->trigger(); }, false, false},
+      {"Help, What's This", [&] { MenuAction(window, "What's This")->trigger(); }, false, true},
+  };
+  for (const auto& c : cases) {
+    form->lblStatus.SetCaption("Expansion Completed");
+    if (help.Viewer()) help.Viewer()->hide();
+    c.act();
+    EXPECT_EQ(form->lblStatus.Caption(), c.clears ? "" : "Expansion Completed") << c.name;
+    if (c.whatsThis) {
+      EXPECT_TRUE(QWhatsThis::inWhatsThisMode()) << c.name;
+      QWhatsThis::leaveWhatsThisMode();
+    } else {
+      ASSERT_NE(help.Viewer(), nullptr) << c.name;
+      EXPECT_TRUE(help.Viewer()->isVisible()) << c.name;
+    }
+  }
+  EXPECT_EQ(help.Viewer()->Tabs()->tabText(help.Viewer()->Tabs()->currentIndex()), "&Index");
+  EXPECT_TRUE(env.user.boxes.empty());
+}
+
+TEST_F(MainWindowHelp, F1OpensTheContentsAndShiftF1EntersWhatsThis) {
+  QTest::keyClick(window, Qt::Key_F1);
+  ASSERT_NE(help.Viewer(), nullptr);
+  EXPECT_TRUE(help.Viewer()->isVisible());
+  EXPECT_EQ(help.Viewer()->Tabs()->tabText(help.Viewer()->Tabs()->currentIndex()), "&Contents");
+  window->activateWindow();
+  QTest::keyClick(window, Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+  QWhatsThis::leaveWhatsThisMode();
 }
 
 }  // namespace
