@@ -34,6 +34,7 @@
 #include "platform/qt/help/help_popup.h"
 #include "platform/qt/help/help_viewer.h"
 #include "platform/qt/help/qt_help.h"
+#include "platform/qt/instance_windows.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/views/form_view.h"
 #include "platform/run_time_error.h"
@@ -90,7 +91,7 @@ TEST_F(HelpViewerTest, ContentsOpenTheWindowOnTheContentsAndTheFirstTopic) {
   help.Contents(file);
   HelpViewer& v = Viewer();
   EXPECT_TRUE(v.isVisible());
-  EXPECT_EQ(v.windowTitle(), "Kestrel Help");
+  EXPECT_EQ(v.windowTitle(), "Help - Kestrel");
   EXPECT_TRUE(v.Problem().isEmpty()) << v.Problem().toStdString();
   EXPECT_EQ(v.Tabs()->tabText(v.Tabs()->currentIndex()), "&Contents");
   ASSERT_TRUE(WaitFor([&] { return v.Page()->documentTitle() == "Kestrel Help"; }))
@@ -356,6 +357,13 @@ TEST_F(MainWindowHelp, TheToolbarsHelpButtonsClearTheStatusLineAndTheMenuItemsDo
   }
   EXPECT_EQ(help.Viewer()->Tabs()->tabText(help.Viewer()->Tabs()->currentIndex()), "&Index");
   EXPECT_TRUE(env.user.boxes.empty());
+}
+
+TEST_F(MainWindowHelp, ASecondCopyStillFindsTheMainWindowHiddenBehindAnOpenHelp) {
+  help.Contents(platform::Svc().app.HelpFile);
+  ASSERT_TRUE(help.Viewer()->isVisible());
+  form->Hide();  // in the tray
+  EXPECT_EQ(platform::FindTopLevelWindow("Kestrel"), window);
 }
 
 TEST_F(MainWindowHelp, F1OpensTheContentsAndShiftF1EntersWhatsThis) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The first start of the real program under Xvfb and openbox opens the help window "Kestrel Help"
+# The first start of the real program under Xvfb and openbox opens the help window "Help - Kestrel"
 # beside the main window, on its contents; the next start opens the main window alone, and F1 in it
 # opens the help.
 # Usage: first_run_help_test.sh KESTREL
@@ -12,7 +12,7 @@ rm -f "$XDG_CONFIG_HOME/Kestrel/Kestrel.ini"
 
 start_program "$program"
 main=$(wait_for_window "$program_pid" Kestrel)
-help=$(wait_for_window "$program_pid" "Kestrel Help")
+help=$(wait_for_window "$program_pid" "Help - Kestrel")
 wait_until 10 is_viewable "$main" || fail "the main window is not mapped"
 wait_until 10 is_viewable "$help" || fail "the help window is not mapped"
 ini="$XDG_CONFIG_HOME/Kestrel/Kestrel.ini"
@@ -29,10 +29,10 @@ start_program "$program"
 main=$(wait_for_window "$program_pid" Kestrel)
 wait_until 10 is_viewable "$main" || fail "the main window is not mapped on the second start"
 sleep 1  # a help window would be up by now
-[ -z "$(windows_of "$program_pid" "Kestrel Help")" ] || fail "the help opened again on the second start"
+[ -z "$(windows_of "$program_pid" "Help - Kestrel")" ] || fail "the help opened again on the second start"
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key --window "$main" F1
-help=$(wait_for_window "$program_pid" "Kestrel Help")
+help=$(wait_for_window "$program_pid" "Help - Kestrel")
 wait_until 10 is_viewable "$help" || fail "F1 did not show the help window"
 wmctrl -i -c "$main"
 wait_for_exit "$program_pid" 15

@@ -40,8 +40,10 @@ QWidget* Labelled(QWidget* field, const QString& label, QWidget* below) {
 
 HelpViewer::HelpViewer(const QString& installedHelpFile) : QWidget(nullptr, Qt::Window), installed_(installedHelpFile) {
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWindowTitle(QStringLiteral("Kestrel Help"));
-  setAccessibleName(QStringLiteral("Kestrel Help"));
+  // Not "Kestrel ...": a second copy hands over to the window whose title is "Kestrel" or, with none
+  // shown, begins with it, and that must be the main window even while it is hidden in the tray.
+  setWindowTitle(QStringLiteral("Help - Kestrel"));
+  setAccessibleName(QStringLiteral("Help - Kestrel"));
   resize(760, 520);
   const UserCollection collection = PrepareUserCollection(installed_);
   problem_ = collection.problem;
