@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/linux/detached_process.h"
 #include "platform/linux/linux_files.h"
 #include "platform/linux/locale_text.h"
 #include "platform/paths.h"
@@ -58,7 +59,10 @@ int Run(int argc, char** argv) {
   const RunPlace place{WorkingFolder(), platform::LinuxFiles().ProgramFolder(), std::getenv("PATH")};
 
   ScriptFile script;
-  if (int e = script.Open(name, place.workingFolder)) {
+  const int openError = script.Open(name, place.workingFolder);
+  // The whole script is in memory: a launch that waits for this may let a new script be written.
+  platform::SignalReady();
+  if (int e = openError) {
     LogFailure(name, 0, ScriptFailure{ScriptFailure::ScriptUnreadable, name, {}, e});
     return 1;
   }

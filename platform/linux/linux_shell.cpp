@@ -52,7 +52,7 @@ bool LinuxShell::ShellExecute(const std::string& file, const std::string& workin
   const PifLaunch launch = ParsePif(text);
   if (!launch.error.empty()) return false;
   const std::string program = PifProgramPath(Absolute(file), launch.program);
-  return StartDetached(program, launch.arguments, workingFolder.empty() ? "." : workingFolder) == 0;
+  return StartDetached(program, launch.arguments, workingFolder.empty() ? "." : workingFolder, launch.waitsForReady) == 0;
 }
 
 }  // namespace kestrel::platform

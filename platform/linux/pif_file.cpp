@@ -8,7 +8,7 @@ PifLaunch ParsePif(const std::string& text) {
     launch.error = "a NUL character in the file";
     return launch;
   }
-  bool haveProgram = false, haveWindow = false;
+  bool haveProgram = false, haveWindow = false, haveReady = false;
   size_t start = 0, lineNumber = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -41,6 +41,13 @@ PifLaunch ParsePif(const std::string& text) {
         return launch;
       }
       haveWindow = true;
+    } else if (key == "ready") {
+      if (haveReady || value != "yes") {
+        launch.error = where + (haveReady ? "a second ready" : "ready can only be yes");
+        return launch;
+      }
+      haveReady = true;
+      launch.waitsForReady = true;
     } else {
       launch.error = where + "unknown key \"" + key + "\"";
       return launch;

@@ -6,6 +6,9 @@
 //   program=PATH     once: the program; a relative path is taken from the launcher file's folder
 //   argument=TEXT    any number: the program's arguments, in order
 //   window=hidden    at most once: how it runs; hidden (no terminal, no window) is the only way
+//   ready=yes        at most once: the program says when it has read its input, by closing the
+//                    descriptor named by $KESTREL_READY_FD; the launch returns only then (or after
+//                    10 seconds), so that the caller may write a new input right after it
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@ namespace kestrel::platform {
 struct PifLaunch {
   std::string program;  // as written in the file
   std::vector<std::string> arguments;
+  bool waitsForReady = false;  // ready=yes
   std::string error;  // empty when the file is good; otherwise what is wrong, and nothing is started
 };
 

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
-#include <QWhatsThis>
 #include <cstdio>
 
 #include "platform/form.h"
@@ -176,10 +175,6 @@ void QtToolkit::BringToFront(Form& form) {
   if (!view || !view->isVisible()) return;
   view->raise();
   view->activateWindow();
-}
-
-void QtToolkit::WhatsThisMode(Form&) {
-  if (!ending_) QWhatsThis::enterWhatsThisMode();
 }
 
 void QtToolkit::EndProgram() {

@@ -51,12 +51,15 @@ TEST(PifFile, ParsesTheFormatAndRefusesAnythingElse) {
       {"a visible window", "program=x\nwindow=normal\n", "", {}, "window can only be hidden"},
       {"two windows", "program=x\nwindow=hidden\nwindow=hidden\n", "", {}, "a second window"},
       {"NUL", std::string("program=x\0y\n", 12), "", {}, "NUL"},
+      {"ready other than yes", "program=x\nready=no\n", "", {}, "ready can only be yes"},
+      {"two readies", "program=x\nready=yes\nready=yes\n", "", {}, "a second ready"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PifLaunch launch = ParsePif(c.text);
     if (c.error.empty()) {
       EXPECT_EQ(launch.error, "");
+      EXPECT_EQ(launch.waitsForReady, std::string(c.what) == "ours");
       EXPECT_EQ(launch.program, c.program);
       EXPECT_EQ(launch.arguments, c.arguments);
     } else {

@@ -120,5 +120,27 @@ TEST(CompressPath, TwoRunsBackToBackOnLargeFilesBothComplete) {
   EXPECT_EQ(Listing(p.program), (Words{"compress.exe", "kestrel-run", "kestrel.pif"}));
 }
 
+// The launch returns only once the interpreter has read its script, so a script written right
+// after a launch never replaces one that was not yet read: every one of many launches in quick
+// succession, each writing the script anew, compresses its own file.
+TEST(CompressPath, EachOfManyLaunchesInQuickSuccessionRunsItsOwnScript) {
+  ProgramFolder p;
+  const int n = 20;
+  for (int i = 0; i < n; ++i) {
+    WriteBytes(p.dir / ("in" + std::to_string(i) + ".txt"), TextBytes(20000 + i));
+    p.dir.MakeFolder("out" + std::to_string(i));
+  }
+  for (int i = 0; i < n; ++i)
+    p.Launch(ScriptFor({p.dir / ("in" + std::to_string(i) + ".txt")}, p.dir / ("out" + std::to_string(i))));
+  ASSERT_TRUE(WaitUntil([&] { return p.ScriptGone(); }, 60s));
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    const std::string out = p.dir / ("out" + std::to_string(i));
+    ASSERT_TRUE(WaitUntil([&] { return Listing(out) == Words{"in" + std::to_string(i) + ".tx_"}; }, 30s));
+    EXPECT_TRUE(SevenZip(out + "/in" + std::to_string(i) + ".tx_") == TextBytes(20000 + i));
+  }
+  EXPECT_EQ(Listing(p.program), (Words{"compress.exe", "kestrel-run", "kestrel.pif"}));
+}
+
 }  // namespace
 }  // namespace kestrel::test

@@ -49,7 +49,7 @@ kestrel-compress -r "$WORK/SETUP.EXE" "$WORK/work" || fail "kestrel-compress fai
 
 # Where the window was left last time: 3000 and 2250 twips are 200 and 150 pixels.
 mkdir -p "$(dirname "$ini")"
-printf '[Settings]\nMainLeft=3000\nMainTop=2250\nRunOnce=1\n' >"$ini"
+printf '[Settings]\nMainLeft=3000\nMainTop=2250\n' >"$ini"
 
 start_program "$program"
 first_pid=$program_pid
