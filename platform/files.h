@@ -20,6 +20,14 @@ class Files {
   // Opens path for appending (creating it), writes text and CR LF, closes it.
   virtual void AppendLine(const std::string& path, const std::string& text) = 0;
 
+  // A text file written line by line for an outside program: OpenForOutput creates path or empties
+  // an existing file and returns its handle; WriteLine writes text in the locale's encoding and
+  // CR LF (5 when the encoding cannot hold it); Close closes the file. A handle that is not open
+  // gives 52 "Bad file name or number".
+  virtual int32_t OpenForOutput(const std::string& path) = 0;
+  virtual void WriteLine(int32_t handle, const std::string& text) = 0;
+  virtual void Close(int32_t handle) = 0;
+
   // Renames (or moves within its file system) oldPath to newPath. Never replaces an existing file:
   // 58 "File already exists" when newPath exists, and both files stay as they were.
   virtual void Rename(const std::string& oldPath, const std::string& newPath) = 0;

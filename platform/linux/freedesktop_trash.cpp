@@ -14,6 +14,7 @@
 
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/no_replace_rename.h"
+#include "platform/linux/write_all.h"
 #include "platform/paths.h"
 
 namespace kestrel::platform {
@@ -95,19 +96,6 @@ std::string FittingName(const std::string& name) {
   size_t cut = room;
   while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
   return name.substr(0, cut);
-}
-
-int WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return 0;
 }
 
 // Moves source into the trash folder under a free name; infoPath is what its .trashinfo records.

@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 
+#include "platform/linux/locale_text.h"
 #include "platform/linux/no_replace_rename.h"
+#include "platform/linux/write_all.h"
 #include "platform/paths.h"
 #include "platform/run_time_error.h"
 #include "platform/text.h"
@@ -107,19 +110,30 @@ std::vector<std::string> LinuxFiles::FileNames(const std::string& folder) { retu
 void LinuxFiles::AppendLine(const std::string& path, const std::string& text) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) throw ErrorFromErrno(errno);
-  const std::string line = text + "\r\n";
-  size_t done = 0;
-  while (done < line.size()) {
-    ssize_t n = write(fd, line.data() + done, line.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int e = errno;
-      close(fd);
-      throw ErrorFromErrno(e);
-    }
-    done += static_cast<size_t>(n);
+  if (int e = WriteAll(fd, text + "\r\n")) {
+    close(fd);
+    throw ErrorFromErrno(e);
   }
   if (close(fd) != 0) throw ErrorFromErrno(errno);
+}
+
+int32_t LinuxFiles::OpenForOutput(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) throw ErrorFromErrno(errno);
+  outputs_.insert(fd);
+  return fd;
+}
+
+void LinuxFiles::WriteLine(int32_t handle, const std::string& text) {
+  if (!outputs_.count(handle)) throw RunTimeError(err::BadFileNameOrNumber);
+  const std::optional<std::string> encoded = Utf8ToLocale(text);
+  if (!encoded) throw RunTimeError(err::InvalidProcedureCall);
+  if (int e = WriteAll(handle, *encoded + "\r\n")) throw ErrorFromErrno(e);
+}
+
+void LinuxFiles::Close(int32_t handle) {
+  if (!outputs_.erase(handle)) throw RunTimeError(err::BadFileNameOrNumber);
+  if (close(handle) != 0) throw ErrorFromErrno(errno);
 }
 
 void LinuxFiles::Rename(const std::string& oldPath, const std::string& newPath) {

@@ -1,6 +1,7 @@
 #pragma once
 // The files service on Linux: POSIX directory reads, appends, a rename that never replaces, stat,
 // /proc/self/exe, and the C library's locale for date and number texts.
+#include <set>
 #include <string>
 
 #include "platform/files.h"
@@ -15,6 +16,9 @@ class LinuxFiles : public Files {
   std::vector<std::string> SubFolders(const std::string& folder) override;
   std::vector<std::string> FileNames(const std::string& folder) override;
   void AppendLine(const std::string& path, const std::string& text) override;
+  int32_t OpenForOutput(const std::string& path) override;
+  void WriteLine(int32_t handle, const std::string& text) override;
+  void Close(int32_t handle) override;
   void Rename(const std::string& oldPath, const std::string& newPath) override;
   int64_t FileLength(const std::string& path) override;
   int64_t FileDateTime(const std::string& path) override;
@@ -26,6 +30,7 @@ class LinuxFiles : public Files {
 
  private:
   std::string programFolder_;
+  std::set<int32_t> outputs_;  // the handles OpenForOutput gave out (their descriptors)
 };
 
 // Sorts names as the lists show them: letters without regard to case, then byte order.

@@ -34,6 +34,9 @@ class FilesWithUnreadyDrive : public platform::Files {
   std::vector<std::string> SubFolders(const std::string& folder) override;
   std::vector<std::string> FileNames(const std::string& folder) override;
   void AppendLine(const std::string& path, const std::string& text) override { real_.AppendLine(path, text); }
+  int32_t OpenForOutput(const std::string& path) override { return real_.OpenForOutput(path); }
+  void WriteLine(int32_t handle, const std::string& text) override { real_.WriteLine(handle, text); }
+  void Close(int32_t handle) override { real_.Close(handle); }
   void Rename(const std::string& oldPath, const std::string& newPath) override { real_.Rename(oldPath, newPath); }
   int64_t FileLength(const std::string& path) override { return real_.FileLength(path); }
   int64_t FileDateTime(const std::string& path) override { return real_.FileDateTime(path); }
