@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fileops/compress_messages.h"
 #include "fileops/frmSaveDirectoryExpand.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
@@ -122,7 +123,10 @@ TEST_F(Commands, EachSurfaceReachesTheDispatcherWithItsCommand) {
     EXPECT_EQ(proposed, s.expands ? "SETUP.EXE" : "<not shown>") << s.name;
     EXPECT_EQ(form.lblStatus.Caption(), "") << s.name;
   }
-  EXPECT_TRUE(env.user.boxes.empty());
+  // The three Compress surfaces reach Compress, which stops at its launcher check: the test's
+  // program folder holds no kestrel.pif.
+  ASSERT_EQ(env.user.boxes.size(), 3u);
+  for (const test::Box& box : env.user.boxes) EXPECT_EQ(box.prompt, LauncherMissingMessage());
 }
 
 TEST_F(Commands, RightClickOpensTheFilePopUpOnTheSelectionItHad) {
