@@ -6,7 +6,7 @@
 namespace kestrel {
 
 frmSaveDirectory::frmSaveDirectory(const frmMain& owner) : Form("frmSaveDirectory", 5160, 1995), owner_(owner) {
-  MakeSaveInWindow(*this, Label1, cmdSave, cmdCancel);
+  MakeSaveInWindow(*this, Label1, Dir1, cmdSave, cmdCancel);
 
   Paint = [this] { Form_Paint(); };
   Drive1.Change = [this] { Drive1_Change(); };

@@ -13,7 +13,7 @@ using namespace platform;
 
 frmSaveDirectoryExpand::frmSaveDirectoryExpand(const frmMain& owner)
     : Form("frmSaveDirectoryExpand", 5160, 2550), owner_(owner) {
-  MakeSaveInWindow(*this, Label1, cmdSave, cmdCancel);
+  MakeSaveInWindow(*this, Label1, Dir1, cmdSave, cmdCancel);
   Label2.SetCaption("Expand as:");
 
   Paint = [this] { Form_Paint(); };

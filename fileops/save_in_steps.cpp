@@ -10,7 +10,7 @@ namespace kestrel {
 
 using namespace platform;
 
-void MakeSaveInWindow(Form& dialog, Label& label, CommandButton& save, CommandButton& cancel) {
+void MakeSaveInWindow(Form& dialog, Label& label, DirListBox& dir, CommandButton& save, CommandButton& cancel) {
   dialog.SetCaption("Save In");
   dialog.BorderStyle = border::FixedToolWindow;
   dialog.ControlBox = true;
@@ -19,6 +19,7 @@ void MakeSaveInWindow(Form& dialog, Label& label, CommandButton& save, CommandBu
   dialog.ShowInTaskbar = false;
   dialog.CenterOnOwner = true;
   label.SetCaption("Save in:");
+  dir.SetToolTipText("The Destination Folder");
   save.SetCaption("Sa&ve");
   save.SetDefault(true);
   cancel.SetCaption("&Cancel");

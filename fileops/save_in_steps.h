@@ -13,7 +13,9 @@ class frmMain;
 
 // A fixed-size tool window out of the taskbar, centred on its owner, captioned "Save In", with the
 // label "Save in:", Save ("Sa&ve", the default button) and Cancel ("&Cancel", the cancel button).
-void MakeSaveInWindow(platform::Form& dialog, platform::Label& label, platform::CommandButton& save,
+// The folder list, which has no label, carries its name as a tooltip for screen readers.
+void MakeSaveInWindow(platform::Form& dialog, platform::Label& label, platform::DirListBox& dir,
+                      platform::CommandButton& save,
                       platform::CommandButton& cancel);
 
 // The drive and folder lists go to the main window's drive and folder (Form_Paint): the drive

@@ -4,8 +4,8 @@ Checks that every button and menu item is reachable in the application's accessi
 named, that the menu bar holds exactly File, View and Help with their access keys and shortcuts,
 that the file pop-up menu is in no menu bar; then drives the window with the real mouse and keys:
 a right click on the file list opens the pop-up without moving the selection, Alt+V opens the View
-menu, the Expand button opens "Expand To" for the selected file and Esc cancels it, and the Exit
-button pressed through its accessible action ends the program.
+menu, the Expand button opens "Expand To" for the selected file, whose controls are all named, and
+Esc cancels it, and the Exit button pressed through its accessible action ends the program.
 
 Usage: accessibility_check.py PID   (run with Debian's python3, which has the GObject bindings)
 Exits non-zero with a message on the first failed check. Every wait ends after a few seconds.
@@ -118,6 +118,11 @@ def check_expand_button_opens_expand_to(app, buttons):
     fields = [n for n in walk(dialog) if role(n) == "text"]
     if len(fields) != 1:
         fail('"Expand To" has %d text fields' % len(fields))
+    # Every control of the dialog is named: the labelled ones by their labels.
+    unnamed = [role(n) for n in walk(dialog) if role(n) in ("push button", "list", "combo box", "text")
+               and not n.get_name() and role(n.get_parent()) != "combo box"]
+    if unnamed:
+        fail('"Expand To" has controls without a name: %r' % unnamed)
     name = wait_for("the proposed name", lambda: Atspi.Text.get_text(fields[0], 0, -1))
     if name != "SETUP.EXE":
         fail('"Expand To" proposes %r' % name)

@@ -70,9 +70,15 @@ def application(pid):
     return None
 
 
-def centre(node):
+def extents(node):
+    """(x, y, width, height) on the screen."""
     box = node.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
-    return box.x + box.width // 2, box.y + box.height // 2
+    return box.x, box.y, box.width, box.height
+
+
+def centre(node):
+    x, y, w, h = extents(node)
+    return x + w // 2, y + h // 2
 
 
 def xdotool(*args):

@@ -3,12 +3,11 @@
 checks their geometry against the designed layout: each control where its twips put it (15 twips a
 pixel, relative to the area below the menu bar), inside the window, and no two overlapping.
 Prints the controls as JSON lines for the shell script; exits 1 with the reasons on a mismatch.
-Usage: window_geometry.py SECONDS"""
+Usage: window_geometry.py PID   (run with Debian's python3, which has the GObject bindings)"""
 import json
 import sys
-import time
 
-import pyatspi
+from atspi_session import children, extents, application, fail, role, showing, wait_for, walk
 
 # name or role -> (left, top, width, height) in twips inside the client area, as laid out at the
 # first showing (the split keeps the grip where it was designed: folder list 3290, file list from 3370).
@@ -27,45 +26,25 @@ DESIGNED = {
 TWIPS_PER_PIXEL = 15
 
 
-def find_app(seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "Kestrel":
-                return app
-        time.sleep(0.1)
-    sys.exit("no accessible application named Kestrel appeared")
-
-
-def extents(obj):
-    e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return (e.x, e.y, e.width, e.height)
-
-
-def walk(obj):
-    yield obj
-    for child in obj:
-        if child is not None:
-            yield from walk(child)
-
-
 def overlap(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
 def main():
-    app = find_app(float(sys.argv[1]) if len(sys.argv) > 1 else 15)
-    window = next(c for c in app if c.getRoleName() == "filler" and c.name == "Kestrel")
+    pid = int(sys.argv[1])
+    app = wait_for("the application on the accessibility bus", lambda: application(pid))
+    window = wait_for("the main window in the tree",
+                      lambda: next((c for c in children(app) if role(c) == "filler" and c.get_name() == "Kestrel"), None))
     win = extents(window)
-    client = next(c for c in window if c.getRoleName() == "filler" and c.name != "Kestrel")
+    client = next(c for c in children(window) if role(c) == "filler" and c.get_name() != "Kestrel")
     cx, cy = extents(client)[:2]
     found, errors = {}, []
-    for obj in walk(window):
-        if not obj.getState().contains(pyatspi.STATE_SHOWING):
+    for node in walk(window):
+        if not showing(node):
             continue
-        for (role, name), twips in DESIGNED.items():
-            if obj.getRoleName() == role and (name is None or obj.name == name):
-                found[(role, name)] = extents(obj)
+        for (kind, name), twips in DESIGNED.items():
+            if role(node) == kind and (name is None or node.get_name() == name):
+                found[(kind, name)] = extents(node)
     for key, twips in DESIGNED.items():
         if key not in found:
             errors.append(f"{key[0]} {key[1]!r} is not reachable")
@@ -86,7 +65,7 @@ def main():
                 errors.append(f"{a[1] or a[0]!r} {found[a]} overlaps {b[1] or b[0]!r} {found[b]}")
     print(json.dumps({"window": win, "client": [cx - win[0], cy - win[1]]}))
     if errors:
-        sys.exit("\n".join(errors))
+        fail("\n".join(errors))
 
 
 main()

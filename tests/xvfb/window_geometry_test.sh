@@ -7,17 +7,12 @@
 source "$(dirname "$0")/xvfb_session.sh"
 program=$1 artifacts=$2
 here=$(cd "$(dirname "$0")" && pwd)
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
 command -v import >/dev/null || { echo "SKIP: ImageMagick's import is not installed"; exit 77; }
 mkdir -p "$artifacts"
 
 start_xvfb 2048x1536x24  # room for the window at scale 2
 start_window_manager
-# A private session bus: the accessibility bus is started on it when the program asks.
-DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$WORK/dbus.pid")
-export DBUS_SESSION_BUS_ADDRESS
-session_pids+=("$(cat "$WORK/dbus.pid")")
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_accessibility_bus
 
 # The colour of pixel X,Y of a PNG, as ImageMagick names it (srgb(128,128,128)).
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
@@ -29,7 +24,9 @@ run_at() {
   local window
   window=$(wait_for_window "$program_pid" Kestrel)
   wait_until 10 is_viewable "$window" || fail "the window is not mapped at scale $scale"
-  facts=$(/usr/bin/python3 "$here/window_geometry.py" 20) || fail "at scale $scale: $facts"
+  # Debian's own python3: the GObject bindings of the accessibility library are installed for it.
+  facts=$(timeout 60 /usr/bin/python3 -W ignore::DeprecationWarning "$here/window_geometry.py" "$program_pid") ||
+    fail "at scale $scale: $facts"
   native_width=$(xwininfo -id "$window" | awk '/Width:/ {print $2}')
   native_height=$(xwininfo -id "$window" | awk '/Height:/ {print $2}')
   local shot="$artifacts/main-window-scale$scale.png"

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 
 #include "platform/browse_lists.h"
 #include "platform/controls.h"
+#include "platform/label_for.h"
 #include "platform/qt/views/control_view.h"
 #include "platform/qt/views/dir_list_view.h"
 #include "platform/qt/views/drive_list_view.h"
@@ -105,6 +107,13 @@ void FormView::BuildControls() {
     Materialize(*c);
   }
   for (ControlView* v : views_) v->Attach();
+  // A label names the control beside it, for screen readers (its buddy).
+  for (Control* c : form_.Controls()) {
+    if (c->Kind() != ControlKind::Label) continue;
+    const Control* named = LabelledControl(form_, static_cast<const Label&>(*c));
+    auto* label = qobject_cast<QLabel*>(WidgetOf(*c));
+    if (named && label && WidgetOf(*named)) label->setBuddy(WidgetOf(*named));
+  }
 }
 
 ControlView* FormView::Materialize(Control& c) {
