@@ -2,10 +2,12 @@
 # The installed program as a new user meets it: `cmake --install` into a temporary prefix that is
 # read-only to everyone, then, as an ordinary user (nobody when run as root), under Xvfb with openbox,
 # a tray host and the accessibility bus, through PREFIX/bin/kestrel: the window opens where the
-# settings say; Expand of a compressed file through "Expand To" gives the original back; the tray
+# settings say; Expand of a compressed file through "Expand To" gives the original back; with the
+# Compress command built (--compress), Compress through "Compress To" writes a file that 7-Zip
+# expands back to the original; the tray
 # icon hides and shows the window; a second start hands over to the first and ends; closed and
 # started again, the window reopens at the same place. Afterwards the prefix is unchanged.
-# Usage: installed_program_test.sh BUILD_DIR
+# Usage: installed_program_test.sh BUILD_DIR [--compress]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -13,6 +15,7 @@ if [ -z "${KESTREL_INSTALLED_PREFIX:-}" ]; then
   # As the caller: install, run the rest as the user, check the prefix.
   source "$here/../install/installed_copy.sh"
   build=$1
+  [ "${2:-}" != --compress ] || command -v 7zz >/dev/null || { echo "SKIP: 7zz is not installed" >&2; exit 77; }
   for tool in Xvfb openbox trayer xdotool xwininfo wmctrl dbus-daemon dbus-send setpriv; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
   done
@@ -26,7 +29,7 @@ if [ -z "${KESTREL_INSTALLED_PREFIX:-}" ]; then
   install_copy "$build"
   before=$(prefix_listing)
   status=0
-  as_user env KESTREL_INSTALLED_PREFIX="$PREFIX" bash "$0" || status=$?
+  as_user env KESTREL_INSTALLED_PREFIX="$PREFIX" bash "$0" "$@" || status=$?
   [ "$(prefix_listing)" = "$before" ] || fail "the prefix changed: $(diff <(echo "$before") <(prefix_listing))"
   exit "$status"
 fi
@@ -46,6 +49,7 @@ start_accessibility_bus
 head -c 200000 /dev/urandom >"$WORK/SETUP.EXE"
 seq 1 30000 >>"$WORK/SETUP.EXE"
 kestrel-compress -r "$WORK/SETUP.EXE" "$WORK/work" || fail "kestrel-compress failed"
+seq 1 40000 >"$WORK/work/README.TXT"
 
 # Where the window was left last time: 3000 and 2250 twips are 200 and 150 pixels.
 mkdir -p "$(dirname "$ini")"
@@ -59,10 +63,24 @@ window=$(main_window_of "$first_pid")
 wait_until 10 is_viewable "$window" || fail "the main window is not mapped"
 wait_until 10 frame_at "$window" 200 150 || fail "the frame is at $(frame_geometry "$window"), not at the saved 200 150"
 
-timeout 60 /usr/bin/python3 -W ignore::DeprecationWarning "$here/installed_expand.py" "$first_pid" SETUP.EX_ SETUP.EXE ||
-  fail "Expand through the window failed; program log: $(cat "$WORK/program.log")"
+# file_command NAME BUTTON DIALOG STATUS [PROPOSED]: gives the command through the window.
+file_command() {
+  timeout 60 /usr/bin/python3 -W ignore::DeprecationWarning "$here/installed_file_command.py" "$first_pid" "$@" ||
+    fail "$2 of $1 through the window failed; program log: $(cat "$WORK/program.log")"
+}
+file_command SETUP.EX_ Expand "Expand To" "Expansion Completed" SETUP.EXE
 wait_until 10 test -f "$WORK/work/SETUP.EXE" || fail "no SETUP.EXE after Expand: $(ls "$WORK/work")"
 cmp "$WORK/SETUP.EXE" "$WORK/work/SETUP.EXE" || fail "the expanded SETUP.EXE differs from the original"
+
+if [ "${2:-}" = --compress ]; then
+  # The script runs detached and deletes itself when it is done.
+  file_command README.TXT Compress "Compress To" "Compression Completed"
+  script_gone() { [ -f "$WORK/work/README.TX_" ] && ! ls "$XDG_STATE_HOME"/Kestrel/_tempcom.bat >/dev/null 2>&1; }
+  wait_until 20 script_gone || fail "no README.TX_ after Compress, or its script stayed: $(ls -R "$WORK/work" "$XDG_STATE_HOME")"
+  7zz e -so "$WORK/work/README.TX_" >"$WORK/README.7z.TXT" 2>"$WORK/7zz.log" || fail "7zz cannot read README.TX_: $(cat "$WORK/7zz.log")"
+  cmp "$WORK/work/README.TXT" "$WORK/README.7z.TXT" || fail "7zz expands README.TX_ to something else"
+  [ ! -e "$XDG_STATE_HOME/Kestrel/error.log" ] || fail "the compression logged: $(cat "$XDG_STATE_HOME/Kestrel/error.log")"
+fi
 
 # The tray icon hides and shows the window.
 wait_until 15 tray_icon_of "$first_pid" "$window" >/dev/null || fail "no tray icon appeared"
