@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <optional>
 
+#include "help/help_file.h"
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_file_operation.h"
 #include "platform/linux/linux_files.h"
@@ -9,6 +10,7 @@
 #include "platform/linux/linux_short_paths.h"
 #include "platform/qt/desktop_check.h"
 #include "platform/qt/font_warmup.h"
+#include "platform/qt/help/qt_help.h"
 #include "platform/qt/qt_instance.h"
 #include "platform/qt/qt_links.h"
 #include "platform/qt/qt_settings.h"
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
   QtTrayArea tray;
   LinuxFileOperation fileOperation;
   QtLinks links;
+  QtHelp help;
   Services& services = Svc();
   services.files = &files;
   services.drives = &drives;
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
   services.tray = &tray;
   services.fileOperation = &fileOperation;
   services.links = &links;
+  services.help = &help;
+  services.app.HelpFile = kestrel::HelpFileFromSettings();
 
   kestrel::frmMain mainWindow;
   mainWindow.Show();

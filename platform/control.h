@@ -84,6 +84,12 @@ class Control {
   virtual void UserDblClick();
   // The focus arrived at this control by the user's doing (a click, Tab).
   void UserFocus();
+  // The topic What's This shows for this control: its own WhatsThisHelpID, or else that of the
+  // nearest container that has one; 0 when none has.
+  int WhatsThisTopic() const;
+  // The user clicked this control in What's This mode: shows the pop-up topic WhatsThisTopic() from
+  // the program's help file. Returns false, showing nothing, when there is no topic or no help file.
+  bool UserWhatsThis();
 
   // The view of this control: told of every change.
   void SetObserver(std::function<void(Aspect)> observer) { observer_ = std::move(observer); }

@@ -16,6 +16,7 @@ class FileOperation;
 class Shell;
 class ShortPaths;
 class Links;
+class Help;
 
 // What the program knows of itself.
 struct AppInfo {
@@ -23,7 +24,7 @@ struct AppInfo {
   int Major = kVersionMajor;
   int Minor = kVersionMinor;
   int Revision = 0;
-  std::string HelpFile;  // the help file's path, set by main()
+  std::string HelpFile;  // the help file's path, empty for no help; set by main()
 };
 
 struct Services {
@@ -37,6 +38,7 @@ struct Services {
   Shell* shell = nullptr;
   ShortPaths* shortPaths = nullptr;
   Links* links = nullptr;
+  Help* help = nullptr;
   AppInfo app;
 };
 

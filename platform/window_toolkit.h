@@ -67,6 +67,10 @@ class Toolkit {
   // Opens menu's items as a pop-up menu at the mouse pointer; returns when it has closed, after the
   // Click of a chosen item has run.
   virtual void PopupMenu(Form& form, Menu& menu) = 0;
+  // Puts the form into context-help (What's This) mode: the pointer becomes the context-help
+  // pointer, and the next click on one of its controls runs that control's UserWhatsThis instead
+  // of its usual action. Esc or a click outside the controls leaves the mode.
+  virtual void WhatsThisMode(Form& form) = 0;
 
   // Runs task later on the user-interface thread, after the events already waiting (posted messages).
   virtual void Post(std::function<void()> task) = 0;

@@ -32,7 +32,8 @@ for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X97 ]] && break; sleep 0.1; done
 # One start in fresh folders; prints what the hook prints.
 start() {
   local home; home=$(mktemp -d "$root/start.XXXX")
-  mkdir -p "$home/home" "$home/run" && chmod 700 "$home/run"
+  mkdir -p "$home/home" "$home/run" "$home/config/Kestrel" && chmod 700 "$home/run"
+  printf '[Settings]\nRunOnce=1\n' >"$home/config/Kestrel/Kestrel.ini"  # not the first run, which opens the help too
   (cd "$home/home" && env DISPLAY=:97 QT_QPA_PLATFORM=xcb HOME="$home/home" XDG_CONFIG_HOME="$home/config" \
     XDG_STATE_HOME="$home/state" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
     XDG_RUNTIME_DIR="$home/run" LD_PRELOAD="$hook" "$@")

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -55,6 +56,9 @@ struct FreshFolders {
     for (const char* sub : {"home", "config", "state", "data", "cache", "work"}) fs::create_directory(root / sub);
     fs::create_directory(root / "run");
     fs::permissions(root / "run", fs::perms::owner_all);
+    // A later start, not the first: the first opens the help window as well.
+    fs::create_directory(root / "config" / "Kestrel");
+    std::ofstream(root / "config" / "Kestrel" / "Kestrel.ini") << "[Settings]\nRunOnce=1\n";
   }
   ~FreshFolders() {
     std::error_code ignored;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/form.h"
+#include "platform/help.h"
 #include "platform/model/report_error.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
@@ -120,6 +121,20 @@ void Control::UserClick() {
 
 void Control::UserDblClick() {
   Guarded([&] { DblClick(); });
+}
+
+int Control::WhatsThisTopic() const {
+  for (const Control* c = this; c; c = c->Container())
+    if (c->WhatsThisHelpID() != 0) return c->WhatsThisHelpID();
+  return 0;
+}
+
+bool Control::UserWhatsThis() {
+  const int topic = WhatsThisTopic();
+  const std::string& helpFile = Svc().app.HelpFile;
+  if (topic == 0 || helpFile.empty()) return false;
+  Guarded([&] { Svc().help->ContextPopup(helpFile, topic); });
+  return true;
 }
 
 void Control::UserFocus() {

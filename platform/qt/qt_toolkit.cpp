@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
+#include <QWhatsThis>
 #include <cstdio>
 
 #include "platform/form.h"
@@ -175,6 +176,10 @@ void QtToolkit::BringToFront(Form& form) {
   if (!view || !view->isVisible()) return;
   view->raise();
   view->activateWindow();
+}
+
+void QtToolkit::WhatsThisMode(Form&) {
+  if (!ending_) QWhatsThis::enterWhatsThisMode();
 }
 
 void QtToolkit::EndProgram() {

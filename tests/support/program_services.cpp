@@ -22,7 +22,7 @@ std::string MakeFolderAndEnter(const TempDir& root, std::string& home, std::stri
 // Points HOME and the XDG folders into the test's folder; returns what they were.
 std::vector<std::pair<std::string, std::string>> SetEnvironment(const TempDir& root, const std::string& home) {
   std::vector<std::pair<std::string, std::string>> saved;
-  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
     const char* v = std::getenv(name);
     saved.emplace_back(name, v ? v : "");
   }
@@ -30,6 +30,7 @@ std::vector<std::pair<std::string, std::string>> SetEnvironment(const TempDir& r
   setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
   setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
   setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
   return saved;
 }
 }  // namespace
@@ -54,6 +55,8 @@ ProgramServices::ProgramServices()
   s.shell = &shell;
   s.shortPaths = &shortPaths;
   s.links = &links;
+  s.help = &help;
+  s.app.HelpFile = programFolder + "/kestrel.qhc";
 }
 
 ProgramServices::~ProgramServices() {

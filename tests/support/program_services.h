@@ -1,9 +1,10 @@
 #pragma once
 // A test's whole world: the scripted user as toolkit, the real Linux files and drives services, the
-// real settings store, the real shell file operation and launch, and a recording stand-in for the
-// process services; HOME, the configuration, data and state folders, the program's folder and the
-// process's current folder all in one temporary folder. The data folder is not made: the trash makes
-// it.
+// real settings store, the real shell file operation and launch, and recording stand-ins for the
+// process services and the help viewer (the help file: programFolder/kestrel.qhc); HOME, the
+// configuration, data, state and cache folders, the program's folder and the process's current
+// folder all in one temporary folder. The data and cache folders are not made: the trash and the
+// help make them.
 // Make one per test, before any form.
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "tests/support/recording_tray.h"
+#include "tests/support/recording_help.h"
 #include "tests/support/scripted_user.h"
 #include "tests/support/temp_dir.h"
 
@@ -68,6 +70,7 @@ class ProgramServices {
   RecordingInstance instance;
   RecordingTray tray;
   RecordingLinks links;
+  RecordingHelp help;
   platform::LinuxFiles files;
   platform::LinuxDrives drives;
   platform::LinuxFileOperation fileOperation;

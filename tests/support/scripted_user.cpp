@@ -66,6 +66,11 @@ void ScriptedUser::RightClick(Control& control) {
 }
 
 void ScriptedUser::Click(Control& control) {
+  if (whatsThisForm) {
+    whatsThisForm = nullptr;
+    control.UserWhatsThis();
+    return;
+  }
   control.UserMouseDown(1, 0, control.Width() / 2, control.Height() / 2);
   control.UserMouseUp(1, 0, control.Width() / 2, control.Height() / 2);
   control.UserClick();
@@ -171,6 +176,11 @@ int ScriptedUser::RunPosted() {
     ++ran;
   }
   return ran;
+}
+
+void ScriptedUser::WhatsThisMode(Form& form) {
+  events.push_back("whatsthis:" + form.Name());
+  whatsThisForm = &form;
 }
 
 void ScriptedUser::EndProgram() {

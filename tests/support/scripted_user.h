@@ -39,6 +39,8 @@ class ScriptedUser : public platform::Toolkit {
   std::vector<int> pointerChanges;  // every SetMousePointer value, in order
   std::vector<std::string> events;  // "box:<title>", "input:<title>", "beep", "pointer:<n>", "show:<form>", "popup:<menu>" ...
   bool ended = false;
+  // The form in What's This mode, or null: the next Click goes to the control's UserWhatsThis.
+  platform::Form* whatsThisForm = nullptr;
 
   // The answer to the next box. A box without a queued answer takes its default button, as Enter
   // would (message_box_roles.h); an answer that is not one of the box's buttons fails the test.
@@ -68,6 +70,7 @@ class ScriptedUser : public platform::Toolkit {
   // A key in the form: in its focused control, or with none the form's own keys (Enter, Esc).
   bool PressKey(platform::Form& form, int16_t key);
   void RightClick(platform::Control& control);
+  // A click; in What's This mode it asks about the control instead and ends the mode.
   void Click(platform::Control& control);
   void Choose(platform::Menu& item);
   void CloseWindow(platform::Form& form);
@@ -89,6 +92,7 @@ class ScriptedUser : public platform::Toolkit {
   void BringToFront(platform::Form& form) override;  // records "front:<form>"
   // Runs the posted tasks, those they post included; returns how many ran.
   int RunPosted();
+  void WhatsThisMode(platform::Form& form) override;
   void EndProgram() override;
   bool Ending() const override { return ended; }
 

@@ -53,7 +53,7 @@ seq 1 40000 >"$WORK/work/README.TXT"
 
 # Where the window was left last time: 3000 and 2250 twips are 200 and 150 pixels.
 mkdir -p "$(dirname "$ini")"
-printf '[Settings]\nMainLeft=3000\nMainTop=2250\n' >"$ini"
+printf '[Settings]\nMainLeft=3000\nMainTop=2250\nRunOnce=1\n' >"$ini"
 
 start_program "$program"
 first_pid=$program_pid

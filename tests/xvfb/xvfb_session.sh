@@ -34,6 +34,10 @@ export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/r
 export XDG_STATE_HOME="$WORK/state" XDG_DATA_HOME="$WORK/data" XDG_CACHE_HOME="$WORK/cache"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$WORK/work"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
+# Not the first run: the help window that the first start opens would be one window more. A test
+# of the first run removes this file.
+mkdir -p "$XDG_CONFIG_HOME/Kestrel"
+printf '[Settings]\nRunOnce=1\n' >"$XDG_CONFIG_HOME/Kestrel/Kestrel.ini"
 export QT_QPA_PLATFORM=xcb
 unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 
@@ -71,7 +75,15 @@ start_program() {
 }
 
 # The ids of the visible windows of a process titled exactly TITLE (one per line).
-windows_of() { xdotool search --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null || true; }
+# (xdotool's --name also matches the window class, "Kestrel" for every window of the program, so
+# each title is compared again.)
+windows_of() {
+  local w found=""
+  for w in $(xdotool search --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$2" ] && found+="$w"$'\n'
+  done
+  printf '%s' "$found"  # at once: a reader that stops after one line must not cut a second write
+}
 visible_windows_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null || true; }
 
 # wait_for_window PID TITLE: waits for its window and prints the id.

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWhatsThis>
 
 #include "platform/qt/views/view_units.h"
 #include "platform/qt/views/widget_style.h"
@@ -107,6 +108,21 @@ bool ControlView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
       if (watched != widget_) return false;
       return HandleKey(static_cast<QKeyEvent&>(*event));
+    case QEvent::QueryWhatsThis:
+      // The context-help pointer over a control that has a topic, the "no" pointer elsewhere.
+      if (model_.WhatsThisTopic() == 0) return false;
+      event->accept();
+      return true;
+    case QEvent::WhatsThis: {
+      // A click in What's This mode. A control without a topic lets its container answer. The mode
+      // ends here, as Qt's own pop-up ends it, and the event is taken so that no container shows
+      // its topic as well.
+      if (model_.WhatsThisTopic() == 0) return false;
+      QWhatsThis::leaveWhatsThisMode();
+      event->accept();
+      model_.UserWhatsThis();
+      return true;
+    }
     case QEvent::FocusIn: {
       if (watched != widget_) return false;
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

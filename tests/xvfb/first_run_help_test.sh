@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The first start of the real program under Xvfb and openbox opens the help window "Help - Kestrel"
+# beside the main window, on its contents; the next start opens the main window alone, and F1 in it
+# opens the help.
+# Usage: first_run_help_test.sh KESTREL
+source "$(dirname "$0")/xvfb_session.sh"
+program=$1
+
+start_xvfb
+start_window_manager
+rm -f "$XDG_CONFIG_HOME/Kestrel/Kestrel.ini"
+
+start_program "$program"
+main=$(wait_for_window "$program_pid" Kestrel)
+help=$(wait_for_window "$program_pid" "Help - Kestrel")
+wait_until 10 is_viewable "$main" || fail "the main window is not mapped"
+wait_until 10 is_viewable "$help" || fail "the help window is not mapped"
+ini="$XDG_CONFIG_HOME/Kestrel/Kestrel.ini"
+[ "$(ini_value "$ini" Settings RunOnce)" = "1" ] || fail "RunOnce is not 1: $(cat "$ini")"
+ls "$XDG_CACHE_HOME"/Kestrel/help/*/kestrel.qhc >/dev/null 2>&1 || fail "no copy of the help in the cache"
+wmctrl -i -c "$help"
+wait_until 10 sh -c "! xwininfo -id $help 2>/dev/null | grep -q 'Map State: IsViewable'" || fail "the help window did not close"
+kill -0 "$program_pid" 2>/dev/null || fail "closing the help ended the program: $(cat "$WORK/program.log")"
+wmctrl -i -c "$main"
+wait_for_exit "$program_pid" 15
+[ "$exit_status" -eq 0 ] || fail "the program ended with status $exit_status: $(cat "$WORK/program.log")"
+
+start_program "$program"
+main=$(wait_for_window "$program_pid" Kestrel)
+wait_until 10 is_viewable "$main" || fail "the main window is not mapped on the second start"
+sleep 1  # a help window would be up by now
+[ -z "$(windows_of "$program_pid" "Help - Kestrel")" ] || fail "the help opened again on the second start"
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key --window "$main" F1
+help=$(wait_for_window "$program_pid" "Help - Kestrel")
+wait_until 10 is_viewable "$help" || fail "F1 did not show the help window"
+wmctrl -i -c "$main"
+wait_for_exit "$program_pid" 15
+echo "PASS"
