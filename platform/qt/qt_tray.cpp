@@ -30,7 +30,6 @@ QString TipOf(const NOTIFYICONDATA& data) {
 QtTrayArea::QtTrayArea() {
   watch_.setInterval(1000);
   connect(&watch_, &QTimer::timeout, this, &QtTrayArea::Check);
-  available_ = QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 QtTrayArea::~QtTrayArea() {
@@ -42,29 +41,37 @@ void QtTrayArea::Apply(QSystemTrayIcon& icon, const NOTIFYICONDATA& data) {
   if (data.uFlags & NIF_TIP) icon.setToolTip(TipOf(data));
 }
 
+void QtTrayArea::Materialize(Entry& entry) {
+  auto* icon = new QSystemTrayIcon;
+  entry.icon = icon;
+  Apply(*icon, entry.data);
+  const int32_t hWnd = entry.data.hWnd;
+  const int32_t uID = static_cast<int32_t>(entry.data.uID);
+  const uint32_t message = (entry.data.uFlags & NIF_MESSAGE) ? entry.data.uCallbackMessage : 0;
+  connect(icon, &QSystemTrayIcon::activated, this, [hWnd, uID, message](QSystemTrayIcon::ActivationReason r) {
+    const int32_t mouse = MouseMessageOf(r);
+    if (message != 0 && mouse != 0) SendWindowMessage(hWnd, static_cast<int32_t>(message), uID, mouse);
+  });
+  icon->show();
+}
+
 bool QtTrayArea::Shell_NotifyIconA(uint32_t dwMessage, const NOTIFYICONDATA& data) {
   const auto key = std::make_pair(data.hWnd, data.uID);
   auto it = icons_.find(key);
   switch (dwMessage) {
-    case NIM_ADD: {
+    case NIM_ADD:
       if (it != icons_.end() || !FormOfHandle(data.hWnd)) return false;
-      auto* icon = new QSystemTrayIcon;
-      const uint32_t message = (data.uFlags & NIF_MESSAGE) ? data.uCallbackMessage : 0;
-      icons_[key] = Entry{icon, message};
-      Apply(*icon, data);
-      const int32_t hWnd = data.hWnd;
-      const int32_t uID = static_cast<int32_t>(data.uID);
-      connect(icon, &QSystemTrayIcon::activated, this, [hWnd, uID, message](QSystemTrayIcon::ActivationReason r) {
-        const int32_t mouse = MouseMessageOf(r);
-        if (message != 0 && mouse != 0) SendWindowMessage(hWnd, static_cast<int32_t>(message), uID, mouse);
-      });
-      icon->show();
+      if (settled_)
+        Materialize(icons_[key] = Entry{data});
+      else
+        icons_[key] = Entry{data};
       Watch();
       return true;
-    }
     case NIM_MODIFY:
       if (it == icons_.end()) return false;
-      Apply(*it->second.icon, data);
+      if (data.uFlags & NIF_ICON) it->second.data.hIcon = data.hIcon;
+      if (data.uFlags & NIF_TIP) std::memcpy(it->second.data.szTip, data.szTip, sizeof data.szTip);
+      if (it->second.icon) Apply(*it->second.icon, data);
       return true;
     case NIM_DELETE:
       if (it == icons_.end()) return false;
@@ -77,7 +84,13 @@ bool QtTrayArea::Shell_NotifyIconA(uint32_t dwMessage, const NOTIFYICONDATA& dat
   }
 }
 
-bool QtTrayArea::Available() { return available_ = QSystemTrayIcon::isSystemTrayAvailable(); }
+bool QtTrayArea::Available() {
+  if (!settled_) {
+    Watch();
+    return false;
+  }
+  return available_ = QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 void QtTrayArea::OnAvailabilityChanged(std::function<void(bool)> listener) {
   listener_ = std::move(listener);
@@ -90,9 +103,25 @@ QSystemTrayIcon* QtTrayArea::IconOf(int32_t hWnd, uint32_t uID) const {
 }
 
 void QtTrayArea::Watch() {
+  if (!settled_) {
+    if (!settleQueued_) QTimer::singleShot(0, this, &QtTrayArea::Settle);
+    settleQueued_ = true;
+    return;
+  }
   const bool needed = listener_ || !icons_.empty();
   if (needed && !watch_.isActive()) watch_.start();
   if (!needed) watch_.stop();
+}
+
+void QtTrayArea::Settle() {
+  settled_ = true;
+  for (auto& [key, entry] : icons_)
+    if (!entry.icon) Materialize(entry);
+  const bool now = QSystemTrayIcon::isSystemTrayAvailable();
+  Watch();
+  if (now == available_) return;
+  available_ = now;
+  if (listener_) listener_(available_);
 }
 
 void QtTrayArea::Check() {
@@ -100,10 +129,11 @@ void QtTrayArea::Check() {
   if (Available() == was) return;
   // Qt embeds an icon only when a tray is there as it is shown: show the icons again on a new tray.
   if (available_)
-    for (auto& [key, entry] : icons_) {
-      entry.icon->hide();
-      entry.icon->show();
-    }
+    for (auto& [key, entry] : icons_)
+      if (entry.icon) {
+        entry.icon->hide();
+        entry.icon->show();
+      }
   if (listener_) listener_(available_);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The tray area on Qt: one QSystemTrayIcon per (window, icon number), its tip from the record.
 // A click, a double click and the context action reach the window's procedure as the record's
-// callback message with 513, 515 and 517. While anyone listens or an icon is held, the desktop's
-// tray is looked for every second: a tray that appears later gets the icons, and listeners hear
-// of every change. Make it after the QApplication.
+// callback message with 513, 515 and 517.
+// Asking Qt about the tray may reach for the session bus (and try to start one), so nothing is
+// asked before the event loop runs: icons added during start-up appear on its first turn, and
+// Available() reads false until then. From then on, while anyone listens or an icon is held, the
+// desktop's tray is looked for every second: a tray that appears later gets the icons, and
+// listeners hear of every change. Make it after the QApplication.
 #include <QObject>
 #include <QTimer>
 #include <map>
@@ -26,15 +29,18 @@ class QtTrayArea : public QObject, public TrayArea {
   bool Available() override;
   void OnAvailabilityChanged(std::function<void(bool)> listener) override;
 
-  // The icon shown for (hWnd, uID), or null (for tests).
+  // The icon shown for (hWnd, uID), or null (for tests): made on the event loop's turn after NIM_ADD.
   QSystemTrayIcon* IconOf(int32_t hWnd, uint32_t uID) const;
 
  private:
   struct Entry {
-    QSystemTrayIcon* icon;
-    uint32_t callbackMessage;
+    NOTIFYICONDATA data;
+    QSystemTrayIcon* icon = nullptr;  // null until the loop's turn
   };
   void Apply(QSystemTrayIcon& icon, const NOTIFYICONDATA& data);
+  void Materialize(Entry& entry);
+  // The first look at the tray, on the event loop's turn.
+  void Settle();
   void Watch();
   void Check();
 
@@ -42,6 +48,8 @@ class QtTrayArea : public QObject, public TrayArea {
   std::function<void(bool)> listener_;
   QTimer watch_;
   bool available_ = false;
+  bool settled_ = false;
+  bool settleQueued_ = false;
 };
 
 }  // namespace kestrel::platform

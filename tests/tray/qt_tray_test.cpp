@@ -51,10 +51,17 @@ class QtTray : public ::testing::Test {
   Form form{"frmTray", 1500, 1500};
 };
 
+// The icons of a start-up appear on the event loop's first turn.
+QSystemTrayIcon* IconOnTheLoopsTurn(QtTrayArea& tray, int32_t hWnd) {
+  for (int i = 0; i < 200 && !tray.IconOf(hWnd, 125); ++i) QTest::qWait(5);
+  return tray.IconOf(hWnd, 125);
+}
+
 TEST_F(QtTray, AnIconPerWindowAndNumberWithTheRecordsTipAndIcon) {
   const NOTIFYICONDATA d = Record(form, "Kestrel");
   ASSERT_TRUE(tray.Shell_NotifyIconA(NIM_ADD, d));
-  QSystemTrayIcon* icon = tray.IconOf(d.hWnd, 125);
+  EXPECT_EQ(tray.IconOf(d.hWnd, 125), nullptr);  // nothing asked of Qt before the loop runs
+  QSystemTrayIcon* icon = IconOnTheLoopsTurn(tray, d.hWnd);
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->toolTip(), "Kestrel");
   EXPECT_FALSE(icon->icon().isNull());
@@ -75,7 +82,7 @@ TEST_F(QtTray, AnIconPerWindowAndNumberWithTheRecordsTipAndIcon) {
 TEST_F(QtTray, ActivationsArriveAsTheCallbackMessage) {
   const NOTIFYICONDATA d = Record(form, "Kestrel");
   ASSERT_TRUE(tray.Shell_NotifyIconA(NIM_ADD, d));
-  QSystemTrayIcon* icon = tray.IconOf(d.hWnd, 125);
+  QSystemTrayIcon* icon = IconOnTheLoopsTurn(tray, d.hWnd);
   ASSERT_NE(icon, nullptr);
   emit icon->activated(QSystemTrayIcon::Trigger);
   emit icon->activated(QSystemTrayIcon::DoubleClick);
@@ -84,6 +91,15 @@ TEST_F(QtTray, ActivationsArriveAsTheCallbackMessage) {
   const int32_t h = d.hWnd;
   EXPECT_EQ(gReceived, (std::vector<std::vector<int32_t>>{{h, 1025, 125, 513}, {h, 1025, 125, 515}, {h, 1025, 125, 517}}));
   tray.Shell_NotifyIconA(NIM_DELETE, d);
+}
+
+TEST_F(QtTray, AnIconRemovedBeforeTheLoopsTurnNeverAppears) {
+  const NOTIFYICONDATA d = Record(form, "Kestrel");
+  ASSERT_TRUE(tray.Shell_NotifyIconA(NIM_ADD, d));
+  ASSERT_TRUE(tray.Shell_NotifyIconA(NIM_MODIFY, Record(form, "changed")));
+  ASSERT_TRUE(tray.Shell_NotifyIconA(NIM_DELETE, d));
+  QTest::qWait(50);
+  EXPECT_EQ(tray.IconOf(d.hWnd, 125), nullptr);
 }
 
 TEST_F(QtTray, PostedMessagesArriveInOrderOnTheLoopsTurn) {
