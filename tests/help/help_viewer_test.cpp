@@ -137,6 +137,7 @@ QStringList SearchFor(HelpViewer& v, const QString& words) {
   auto* field = search->queryWidget()->findChild<QLineEdit*>();
   EXPECT_NE(field, nullptr);
   if (!field) return {};
+  EXPECT_EQ(field->accessibleName(), "Words to search for");
   QSignalSpy finished(search, &QHelpSearchEngine::searchingFinished);
   field->clear();
   QTest::keyClicks(field, words);

@@ -122,6 +122,9 @@ void HelpViewer::BuildWindow() {
   QHelpSearchEngine* search = engine_->searchEngine();
   QHelpSearchQueryWidget* query = search->queryWidget();
   query->setAccessibleName(QStringLiteral("Search for"));
+  // Qt's query widget leaves its own field unnamed for a screen reader.
+  for (QLineEdit* field : query->findChildren<QLineEdit*>())
+    if (field->accessibleName().isEmpty()) field->setAccessibleName(QStringLiteral("Words to search for"));
   QHelpSearchResultWidget* results = search->resultWidget();
   results->setAccessibleName(QStringLiteral("Topics found"));
   auto* searchBox = new QWidget;
