@@ -38,8 +38,9 @@ class Files {
 
   // The folder of the program's executable, links resolved, without a trailing separator.
   virtual std::string ProgramFolder() = 0;
-  // Where the program writes its own files: ProgramFolder() when it is writable, otherwise
-  // $XDG_STATE_HOME/Kestrel (default ~/.local/state/Kestrel), created when missing.
+  // Where the program writes its own files: ProgramFolder() when it is writable and not an installed
+  // copy's (no file kestrel.installed there), otherwise $XDG_STATE_HOME/Kestrel (default
+  // ~/.local/state/Kestrel), created when missing.
   virtual std::string WritableProgramFolder() = 0;
 
   // Today's date in the user's short date form, without the time of day.

@@ -163,7 +163,9 @@ std::string StateFolder() {
 
 std::string LinuxFiles::WritableProgramFolder() {
   std::string folder = ProgramFolder();
-  if (CanCreateFilesIn(folder)) return folder;
+  // An installed copy's folder is written by no one, root included: its files go to the user's.
+  const bool installed = access(JoinPath(folder, "kestrel.installed").c_str(), F_OK) == 0;
+  if (!installed && CanCreateFilesIn(folder)) return folder;
   std::string state = StateFolder();
   MakeFolders(state);
   return state;

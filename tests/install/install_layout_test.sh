@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed layout, used by an ordinary user: one program folder PREFIX/lib/kestrel with the
 # program and its tools, relative links on PATH under names of our own, the tools reached through
-# them, and the files a run writes in the user's state folder, never under the read-only prefix.
+# them, and the files a run writes in the user's state folder, never under the read-only prefix, nor
+# under the prefix for root, for whom it is writable.
 # Usage: install_layout_test.sh BUILD_DIR VERSION [PROGRAM_FOLDER_FILE...]
 source "$(dirname "$0")/installed_copy.sh"
 read_args "$@"
@@ -15,7 +16,7 @@ program_dir="$PREFIX/lib/kestrel"
 for file in kestrel compress.exe expand kestrel-run; do
   [ -x "$program_dir/$file" ] || fail "$program_dir/$file is missing or not executable"
 done
-for file in kestrel.pif "${extra_files[@]}"; do
+for file in kestrel.pif kestrel.installed "${extra_files[@]}"; do
   [ -f "$program_dir/$file" ] || fail "$file is not beside the program"
 done
 for name in compress expand compress.exe; do
@@ -62,6 +63,16 @@ grep -q "missing.txt" "$home/state/Kestrel/error.log" || fail "the failing line 
 status=0
 out=$(in_work env -u DISPLAY -u WAYLAND_DISPLAY kestrel 2>&1) || status=$?
 [ "$status" -eq 1 ] && [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "kestrel without a display: status $status, '$out'"
+
+# Root can write the program folder, yet an installed copy writes nothing there for root either.
+if [ "$(id -u)" -eq 0 ]; then
+  root_home="$WORK/root-home"
+  mkdir -p "$root_home/work"
+  printf 'del missing.txt\r\n' >"$root_home/work/script.bat"
+  (cd "$root_home/work" && env -i HOME="$root_home" XDG_STATE_HOME="$root_home/state" PATH="$PREFIX/bin:/usr/bin:/bin" \
+    kestrel-run script.bat 2>/dev/null) || true
+  grep -q "missing.txt" "$root_home/state/Kestrel/error.log" || fail "root's failing line is not in root's state folder"
+fi
 
 [ "$(prefix_listing)" = "$before" ] || fail "the prefix changed: $(diff <(echo "$before") <(prefix_listing))"
 echo "PASS"

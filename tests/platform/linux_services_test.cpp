@@ -70,6 +70,17 @@ TEST(LinuxFiles, ProgramFolderIsTheExecutablesFolderAndWritable) {
   EXPECT_EQ(files.WritableProgramFolder(), files.ProgramFolder());
 }
 
+TEST(LinuxFiles, AnInstalledCopysFolderIsNeverWrittenEvenWhenWritable) {
+  TempDir t;
+  setenv("XDG_STATE_HOME", (t / "state").c_str(), 1);
+  const std::string program = t.MakeFolder("lib/kestrel");
+  LinuxFiles files(program);
+  EXPECT_EQ(files.WritableProgramFolder(), program);
+  t.MakeFile("lib/kestrel/kestrel.installed", "installed\n");
+  EXPECT_EQ(files.WritableProgramFolder(), t / "state/Kestrel");
+  unsetenv("XDG_STATE_HOME");
+}
+
 TEST(LinuxFiles, ReadOnlyProgramFolderWritesToTheStateFolder) {
   TempDir t;
   setenv("XDG_STATE_HOME", (t / "state").c_str(), 1);
