@@ -1,5 +1,7 @@
 #include "shell/browse_fallback.h"
 
+#include <new>
+
 #include "errors/ErrorFrame.h"
 #include "platform/drives.h"
 #include "platform/run_time_error.h"
@@ -15,28 +17,34 @@ namespace {
 void ShowBrowseError(const RunTimeError& e) {
   Svc().toolkit->MsgBox(BrowseErrorText(e.Number(), e.Description()), mb::IconExclamation, Svc().app.Title);
 }
+
+// Runs f; a run-time failure, or memory running out (7), is shown. Returns whether f succeeded.
+bool ShownOnFailure(const std::function<void()>& f) {
+  try {
+    f();
+    return true;
+  } catch (const RunTimeError& e) {
+    ShowBrowseError(e);
+  } catch (const std::bad_alloc&) {
+    ShowBrowseError(RunTimeError(err::OutOfMemory));
+  }
+  return false;
+}
 }  // namespace
 
 void BrowseFallback::Run(const std::function<void()>& step) {
-  try {
-    step();
-    return;
-  } catch (const RunTimeError& e) {
-    ShowBrowseError(e);
-  }
+  if (ShownOnFailure(step)) return;
   // A failure inside a fallback already under way is left to that fallback: no second one.
   if (recovering_) return;
   recovering_ = true;
-  try {
+  ShownOnFailure([&] {
     Drives& drives = *Svc().drives;
     const std::string home = drives.HomeFolder();
     const std::string homeDrive = drives.DriveOf(home);
     drives.SetCurrentFolder(homeDrive, home);
     drive_.SetDrive(homeDrive);  // moves the folder list there when the drive changes
     step();                      // the failed step, once more
-  } catch (const RunTimeError& e) {
-    ShowBrowseError(e);
-  }
+  });
   recovering_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/model/report_error.h"
 
+#include <new>
 #include <string>
 
 #include "platform/services.h"
@@ -18,6 +19,8 @@ void RunReportingErrors(const std::function<void()>& f) {
     f();
   } catch (const RunTimeError& e) {
     ReportUnhandledError(e);
+  } catch (const std::bad_alloc&) {
+    ReportUnhandledError(RunTimeError(err::OutOfMemory));
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include "errors/ErrorFrame.h"
 #include "errors/OnError.h"
+#include "platform/controls.h"
+#include "platform/form.h"
 #include "platform/run_time_error.h"
 #include "platform/window_toolkit.h"
 #include "tests/support/program_services.h"
@@ -110,6 +112,21 @@ TEST_F(ErrorFrameTest, OutOfMemoryIsErrorSevenLikeAnyRunTimeFailure) {
   EXPECT_EQ(env.ErrorLog(), Today() + " frmMainmPopUp2_Click - Out of memory (7)\r\n");
   ASSERT_EQ(env.user.boxes.size(), 1u);
   EXPECT_EQ(env.user.boxes[0].prompt.substr(0, 32), "Error Number: 7\r\n\r\nOut of memory");
+}
+
+// Outside any frame, a handler that runs out of memory is reported like an unhandled run-time error,
+// and the program goes on.
+TEST_F(ErrorFrameTest, OutOfMemoryInAHandlerWithoutAFrameIsShownAsErrorSeven) {
+  platform::Form form("frmTest", 1500, 1500);
+  platform::CommandButton button{form, "cmdTest", nullptr, 0, 0, 600, 300};
+  button.Click = [] {
+    std::vector<char> huge;
+    huge.reserve(size_t{1} << 62);  // more than any address space holds
+  };
+  button.UserClick();
+  ASSERT_EQ(env.user.boxes.size(), 1u);
+  EXPECT_EQ(env.user.boxes[0].prompt, "Error 7:  Out of memory.");
+  EXPECT_EQ(env.user.boxes[0].style, 48);
 }
 
 TEST_F(ErrorFrameTest, FailedTestTakesItsThenBranchWhenNotRetried) {

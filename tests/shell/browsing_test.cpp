@@ -215,6 +215,23 @@ TEST_F(UnreadyDrive, DriveWhoseFoldersCannotBeReadFallsBackToo) {
   EXPECT_EQ(form.Dir1.Path(), env.home);
 }
 
+TEST_F(UnreadyDrive, RunningOutOfMemoryIsReportedAsError7AndFallsBackLikeAnyFailure) {
+  class ReadableRoot : public test::DrivesWithUnreadyDrive {
+   public:
+    using DrivesWithUnreadyDrive::DrivesWithUnreadyDrive;
+    std::string CurrentFolder(const std::string& drive) override {
+      return drive == "/kestrel-unready" ? drive : DrivesWithUnreadyDrive::CurrentFolder(drive);
+    }
+  } readable(env.drives, "/kestrel-unready");
+  platform::Svc().drives = &readable;
+  files.outOfMemory = true;
+  frmMain form;
+  env.user.PickDrive(form.Drive1, "/kestrel-unready");
+  ASSERT_EQ(env.user.boxes.size(), 1u);
+  EXPECT_EQ(env.user.boxes[0].prompt, "Error 7:  Out of memory.");
+  EXPECT_EQ(form.Dir1.Path(), env.home);
+}
+
 TEST_F(UnreadyDrive, WhenTheFallbackFailsTooTheListsStayWhereTheyWereAndNothingLoops) {
   frmMain form;
   const std::string before = form.Dir1.Path();

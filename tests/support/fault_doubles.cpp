@@ -1,5 +1,7 @@
 #include "tests/support/fault_doubles.h"
 
+#include <new>
+
 #include "platform/paths.h"
 #include "platform/run_time_error.h"
 
@@ -33,7 +35,9 @@ FilesWithUnreadyDrive::FilesWithUnreadyDrive(Files& real, std::string unreadyRoo
     : real_(real), unready_(std::move(unreadyRoot)) {}
 
 void FilesWithUnreadyDrive::Check(const std::string& folder) const {
-  if (IsOnRoot(unready_, NormalizePath(folder))) throw RunTimeError(err::DiskNotReady);
+  if (!IsOnRoot(unready_, NormalizePath(folder))) return;
+  if (outOfMemory) throw std::bad_alloc();
+  throw RunTimeError(err::DiskNotReady);
 }
 
 std::vector<std::string> FilesWithUnreadyDrive::SubFolders(const std::string& folder) {

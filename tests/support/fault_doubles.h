@@ -27,9 +27,11 @@ class DrivesWithUnreadyDrive : public platform::Drives {
   std::string unready_;
 };
 
-// The real files service, except that folders on unreadyRoot cannot be read (71).
+// The real files service, except that folders on unreadyRoot cannot be read (71), or, with
+// outOfMemory, that reading them runs out of memory (std::bad_alloc).
 class FilesWithUnreadyDrive : public platform::Files {
  public:
+  bool outOfMemory = false;
   FilesWithUnreadyDrive(platform::Files& real, std::string unreadyRoot);
   std::vector<std::string> SubFolders(const std::string& folder) override;
   std::vector<std::string> FileNames(const std::string& folder) override;
