@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's trash, as the freedesktop.org trash specification lays it out, so that the desktop's
+// The desktop's trash, as the freedesktop.org Trash standard lays it out, so that the desktop's
 // own trash tools can list and restore what the program put there. Each trashed file gets a
 // "<name>.trashinfo" in the trash's info/ folder, made first under a free name, and is then renamed
 // into files/ under the same name. Nothing is ever copied: a file that cannot be renamed into a trash

@@ -28,9 +28,16 @@ wait_for_exit "$program_pid" 15
 start_program "$program"
 main=$(wait_for_window "$program_pid" Kestrel)
 wait_until 10 is_viewable "$main" || fail "the main window is not mapped on the second start"
-sleep 1  # a help window would be up by now
+timeout 5 xdotool windowactivate --sync "$main" 2>/dev/null || true
+# The first-run help would be opened while the window loads, before it is shown. A menu opened and
+# closed now is handled after all of that: once it has been up, any help window would be too.
+xdotool key --window "$main" alt+v
+wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -gt 1 ]" ||
+  fail "the View menu did not open"
+xdotool key Escape
+wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -eq 1 ]" ||
+  fail "the View menu did not close, or another window is open: $(visible_windows_of "$program_pid")"
 [ -z "$(windows_of "$program_pid" "Help - Kestrel")" ] || fail "the help opened again on the second start"
-xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key --window "$main" F1
 help=$(wait_for_window "$program_pid" "Help - Kestrel")
 wait_until 10 is_viewable "$help" || fail "F1 did not show the help window"

@@ -87,7 +87,7 @@ fi
 
 if step help-file; then
   # The help opens from the read-only program folder through the user's own copy of it.
-  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
   xdotool key --window "$window" F1
   help=$(wait_for_window "$first_pid" "Help - Kestrel")
   wait_until 10 is_viewable "$help" || fail "F1 did not show the help window"
