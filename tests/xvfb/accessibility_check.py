@@ -12,8 +12,8 @@ Exits non-zero with a message on the first failed check. Every wait ends after a
 """
 import sys
 
-from atspi_session import (Atspi, actions, application, centre, children, expand_to_windows, fail, file_rows, role,
-                           selected, showing, wait_for, walk, xdotool)
+from atspi_session import (Atspi, PopupWatcher, actions, application, centre, children, expand_to_windows, fail,
+                           file_rows, role, selected, showing, wait_for, walk, xdotool)
 
 FILE_MENU = [("Compress", "Alt+p"), ("Expand", "Alt+E"), ("Delete", "Alt+D"), ("Rename", "Alt+m"),
              ("Properties", "Alt+r"), ("Exit", "Alt+x")]
@@ -23,24 +23,6 @@ HELP_MENU = [("Contents", "F1"), ("Search For Help On...", "Alt+S"), ("What's Th
              ("About Kestrel", "Alt+A")]
 BUTTONS = ["Compress", "Expand", "Delete", "Properties", "Help", "What's This Help", "Exit"]
 POPUP = ["Compress", "Expand", "Delete", "Rename", "Properties"]
-
-
-class PopupWatcher:
-    """The pop-up menus the application opens: a pop-up is a window of its own that is no child in
-    the tree; a screen reader learns of it from its "showing" event, and so does this."""
-
-    def __init__(self):
-        self.shown = []
-        self.listener = Atspi.EventListener.new(self.on_showing)
-        self.listener.register("object:state-changed:showing")
-
-    def on_showing(self, event):
-        if event.detail1 == 1 and role(event.source) == "popup menu":
-            self.shown.append(event.source)
-
-    def next_popup(self):
-        popup = wait_for("a pop-up menu", lambda: self.shown and self.shown.pop(0))
-        return popup, [c.get_name() for c in children(popup) if role(c) == "menu item"]
 
 
 def check_tree(app):

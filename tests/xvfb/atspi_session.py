@@ -99,3 +99,21 @@ def selected(row):
 
 def expand_to_windows(app):
     return [c for c in children(app) if c is not None and c.get_name() == "Expand To" and showing(c)]
+
+
+class PopupWatcher:
+    """The pop-up menus the application opens: a pop-up is a window of its own that is no child in
+    the tree; a screen reader learns of it from its "showing" event, and so does this."""
+
+    def __init__(self):
+        self.shown = []
+        self.listener = Atspi.EventListener.new(self.on_showing)
+        self.listener.register("object:state-changed:showing")
+
+    def on_showing(self, event):
+        if event.detail1 == 1 and role(event.source) == "popup menu":
+            self.shown.append(event.source)
+
+    def next_popup(self):
+        popup = wait_for("a pop-up menu", lambda: self.shown and self.shown.pop(0))
+        return popup, [c.get_name() for c in children(popup) if role(c) == "menu item"]

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program's tray icon under Xvfb with openbox and a real tray host (trayer): the icon is
-# embedded, a click hides the window, a second start brings it back, a double click shows it, a
-# right click opens the two-item menu. Then the same program without any tray: Hide is never
+# embedded with the tip "Kestrel", a click hides the window, a second start brings it back, a double
+# click shows it, a right click opens the two-item menu. Then the same program without any tray: Hide is never
 # offered, so no way through the menus leaves the window hidden.
 # Usage: tray_icon_test.sh KESTREL
 source "$(dirname "$0")/xvfb_session.sh"
@@ -12,6 +12,7 @@ start_xvfb
 start_window_manager
 
 start_tray_host
+start_accessibility_bus
 
 main_window() { main_window_of "$program_pid"; }
 start_program "$program"
@@ -40,14 +41,10 @@ wait_until 10 not_viewable "$window" || fail "a click on the icon did not hide t
 click_icon 1 2
 wait_until 10 is_viewable "$window" || fail "a double click on the icon did not show the window"
 
-# A right click opens the tray menu: a new visible window of the program with two items.
-menus_before=$(visible_windows_of "$program_pid" | wc -l)
-click_icon 3
-wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -gt $menus_before ]" ||
-  fail "a right click on the icon opened no menu"
-xdotool key Escape
-wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -le $menus_before ]" ||
-  fail "the tray menu did not close"
+# The tip on the icon, and a right click opening the two-item menu, as a screen reader sees them.
+sleep 0.6  # a person's pause: a press within the double-click time of the last would pair with it
+timeout 60 /usr/bin/python3 -W ignore::DeprecationWarning "$(dirname "$0")/tray_menu_check.py" "$program_pid" "$icon" ||
+  fail "program log: $(cat "$WORK/program.log")"
 is_viewable "$window" || fail "closing the tray menu hid the window"
 
 wmctrl -i -c "$window"
