@@ -14,8 +14,9 @@ constexpr uint16_t FOF_NOCONFIRMATION = 0x10;
 constexpr uint16_t FOF_ALLOWUNDO = 0x40;
 }  // namespace shellop
 
-// The request record, in its ANSI form. pFrom and pTo hold the bytes exactly as they are handed over:
-// a list of paths, each followed by one NUL, and one more NUL after the last.
+// The request record, in its ANSI form. pFrom and pTo hold the bytes exactly as they are handed
+// over, the closing NUL included: pFrom a list of paths, each followed by one NUL, and one more NUL
+// after the last; pTo the destination text and its NUL.
 struct SHFILEOPSTRUCT {
   uintptr_t hwnd = 0;
   uint32_t wFunc = 0;

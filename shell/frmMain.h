@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/browse_lists.h"
 #include "platform/controls.h"
@@ -123,6 +124,15 @@ class frmMain : public platform::Form {
   void DeleteCase(ErrorFrame& frame);  // through ShellDelete
   void RenameCase(ErrorFrame& frame);
   void PropertiesCase(ErrorFrame& frame);
+  // Delete's shell request (fileops/delete_file.cpp): the operation code, FO_DELETE (3) once a
+  // Delete has run, and the flag word of the last request.
+  int32_t lOperation = 0;
+  int32_t lFlags = 0;
+  // Sends one shell request for every path of sFileArray (its elements 1 to n are the vector's
+  // 0 to n-1), in order; sDestination is the request's pTo. Neither is changed.
+  void ShellDelete(std::vector<std::string>& sFileArray, std::string& sDestination);
+  // The flag word of a shell request: FOF_ALLOWUNDO (0x40), never anything else.
+  int32_t BuildFlags();
   // The path resolution Compress and Expand share (fileops/path_resolution.cpp).
   // No current entry in the file list: false, and the working fields keep the previous run's texts.
   // Otherwise the seven working fields are emptied.

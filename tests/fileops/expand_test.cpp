@@ -20,12 +20,6 @@ namespace {
 
 using namespace test;
 
-std::vector<std::string> FileNames(const platform::FileListBox& list) {
-  std::vector<std::string> names;
-  for (int32_t i = 0; i < list.ListCount(); ++i) names.push_back(list.List(i));
-  return names;
-}
-
 class Expand : public ::testing::Test {
  protected:
   void SetUp() override {

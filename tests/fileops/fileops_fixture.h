@@ -24,6 +24,13 @@ inline std::vector<std::string> Items(const platform::ListBox& list) {
   return items;
 }
 
+// The names a file list shows, in order.
+inline std::vector<std::string> FileNames(const platform::FileListBox& list) {
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < list.ListCount(); ++i) names.push_back(list.List(i));
+  return names;
+}
+
 inline WorkingFields FieldsOf(const frmMain& form) {
   return {form.txtDOSPath.Text(),      form.txtPATH.Text(),    form.txtLongPathName.Text(),
           form.txtShortPathName.Text(), Items(form.lstToCompress), Items(form.lstLongName),

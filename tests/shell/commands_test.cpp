@@ -75,8 +75,10 @@ TEST_F(Commands, ToolbarButtonsAndTheFileListClearTheStatusLineFirst) {
   for (const std::string& e : env.user.events) EXPECT_NE(e.rfind("popup:", 0), 0u) << e;
 }
 
-// Every surface of a file command on the selected SETUP.EX_: only the three Expand surfaces open
-// "Expand To" (the dispatcher's Index 1), with the proposed name; each surface clears the status line.
+// Every surface of a file command on the selected SETUP.EX_ reaches the command of its code, seen by
+// what that command shows first: "Expand To" with the proposed name, Compress's launcher check (the
+// test's program folder holds no kestrel.pif), the trash's confirmation (declined), the rename's
+// input box (cancelled), the Properties box. Each surface clears the status line.
 TEST_F(Commands, EachSurfaceReachesTheDispatcherWithItsCommand) {
   frmMain form;
   form.Show();
@@ -93,24 +95,24 @@ TEST_F(Commands, EachSurfaceReachesTheDispatcherWithItsCommand) {
   const struct {
     std::string name;
     std::function<void()> act;
-    bool expands;
+    std::string shows;
   } surfaces[] = {
-      {"cmdCompress", [&] { env.user.Click(form.cmdCompress); }, false},
-      {"cmdExpand", [&] { env.user.Click(form.cmdExpand); }, true},
-      {"cmdDelete", [&] { env.user.Click(form.cmdDelete); }, false},
-      {"cmdProperties", [&] { env.user.Click(form.cmdProperties); }, false},
-      {"mnuCompress", [&] { env.user.Choose(form.mnuCompress); }, false},
-      {"mnuExpand", [&] { env.user.Choose(form.mnuExpand); }, true},
-      {"mnuDelete", [&] { env.user.Choose(form.mnuDelete); }, false},
-      {"mnuRename", [&] { env.user.Choose(form.mnuRename); }, false},
-      {"mnuProperties", [&] { env.user.Choose(form.mnuProperties); }, false},
-      {"mPopUp2(0)", popupItem(0), false},
-      {"mPopUp2(1)", popupItem(1), true},
-      {"mPopUp2(4)", popupItem(4), false},
-      {"mPopUp2(5)", popupItem(5), false},
-      {"mPopUp2(7)", popupItem(7), false},
-      {"File1 double click", [&] { form.File1.UserDblClick(); }, false},
-      {"File1 Enter", [&] { env.user.PressKey(form.File1, 13); }, false},
+      {"cmdCompress", [&] { env.user.Click(form.cmdCompress); }, "compress"},
+      {"cmdExpand", [&] { env.user.Click(form.cmdExpand); }, "expand"},
+      {"cmdDelete", [&] { env.user.Click(form.cmdDelete); }, "delete"},
+      {"cmdProperties", [&] { env.user.Click(form.cmdProperties); }, "properties"},
+      {"mnuCompress", [&] { env.user.Choose(form.mnuCompress); }, "compress"},
+      {"mnuExpand", [&] { env.user.Choose(form.mnuExpand); }, "expand"},
+      {"mnuDelete", [&] { env.user.Choose(form.mnuDelete); }, "delete"},
+      {"mnuRename", [&] { env.user.Choose(form.mnuRename); }, "rename"},
+      {"mnuProperties", [&] { env.user.Choose(form.mnuProperties); }, "properties"},
+      {"mPopUp2(0)", popupItem(0), "compress"},
+      {"mPopUp2(1)", popupItem(1), "expand"},
+      {"mPopUp2(4)", popupItem(4), "delete"},
+      {"mPopUp2(5)", popupItem(5), "rename"},
+      {"mPopUp2(7)", popupItem(7), "properties"},
+      {"File1 double click", [&] { form.File1.UserDblClick(); }, "properties"},
+      {"File1 Enter", [&] { env.user.PressKey(form.File1, 13); }, "properties"},
   };
   for (const auto& s : surfaces) {
     std::string proposed = "<not shown>";
@@ -118,15 +120,22 @@ TEST_F(Commands, EachSurfaceReachesTheDispatcherWithItsCommand) {
       proposed = static_cast<frmSaveDirectoryExpand&>(dialog).txtFileName.Text();
       EXPECT_FALSE(env.user.PressKey(dialog, 27));  // Esc: its Cancel button
     });
+    if (s.shows == "delete") env.user.Answer(platform::mb::No);
+    if (s.shows == "rename") env.user.AnswerInput("");
+    const size_t boxes = env.user.boxes.size(), inputs = env.user.inputs.size();
     form.lblStatus.SetCaption("Expansion Completed");
     s.act();
-    EXPECT_EQ(proposed, s.expands ? "SETUP.EXE" : "<not shown>") << s.name;
+    std::string shown = proposed == "SETUP.EXE" ? "expand" : "nothing";
+    if (env.user.inputs.size() == inputs + 1 && env.user.inputs.back().title == "File Rename") shown = "rename";
+    if (env.user.boxes.size() == boxes + 1) {
+      const test::Box& box = env.user.boxes.back();
+      if (box.prompt == LauncherMissingMessage()) shown = "compress";
+      if (box.title == "Move to Trash") shown = "delete";
+      if (box.style == platform::mb::IconInformation && box.title == "SETUP.EX_") shown = "properties";
+    }
+    EXPECT_EQ(shown, s.shows) << s.name;
     EXPECT_EQ(form.lblStatus.Caption(), "") << s.name;
   }
-  // The three Compress surfaces reach Compress, which stops at its launcher check: the test's
-  // program folder holds no kestrel.pif.
-  ASSERT_EQ(env.user.boxes.size(), 3u);
-  for (const test::Box& box : env.user.boxes) EXPECT_EQ(box.prompt, LauncherMissingMessage());
 }
 
 TEST_F(Commands, RightClickOpensTheFilePopUpOnTheSelectionItHad) {
