@@ -253,11 +253,34 @@ TEST_F(MainWindowOffscreen, EnterAndDoubleClickInTheFileListGoToItsHandlers) {
   auto* files = Widget<QAbstractItemView>(form->File1);
   form->lblStatus.SetCaption("Expansion Completed");
   files->setFocus();
+  // Each opens the Properties box of the file it selects.
+  QString title;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  auto answerProperties = [&] {
+    title.clear();
+    test::WhenModal([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle();
+      icon = box->icon();
+      box->button(QMessageBox::Ok)->click();
+    });
+  };
+  answerProperties();
+  test::DoubleClickRow(*files, 1);
+  EXPECT_EQ(form->lblStatus.Caption(), "");
+  EXPECT_EQ(title.toStdString(), form->File1.List(1));
+  EXPECT_EQ(icon, QMessageBox::Information);
+  form->lblStatus.SetCaption("Expansion Completed");
+  answerProperties();
   QTest::keyClick(files, Qt::Key_Return);
   EXPECT_EQ(form->lblStatus.Caption(), "");
+  EXPECT_EQ(title.toStdString(), form->File1.List(1));
   form->lblStatus.SetCaption("Expansion Completed");
+  answerProperties();
   test::DoubleClickRow(*files, 0);
   EXPECT_EQ(form->lblStatus.Caption(), "");
+  EXPECT_EQ(title.toStdString(), form->File1.List(0));
 }
 
 TEST_F(MainWindowOffscreen, ClosingTheWindowWritesItsPosition) {

@@ -72,12 +72,14 @@ file_command() {
     fail "$2 of $1 through the window failed; program log: $(cat "$WORK/program.log")"
 }
 file_command SETUP.EX_ Expand "Expand To" "Expansion Completed" SETUP.EXE
+selected_file=SETUP.EX_
 wait_until 10 test -f "$WORK/work/SETUP.EXE" || fail "no SETUP.EXE after Expand: $(ls "$WORK/work")"
 cmp "$WORK/SETUP.EXE" "$WORK/work/SETUP.EXE" || fail "the expanded SETUP.EXE differs from the original"
 
 if step compress; then
   # The script runs detached and deletes itself when it is done.
   file_command README.TXT Compress "Compress To" "Compression Completed"
+  selected_file=README.TXT
   script_gone() { [ -f "$WORK/work/README.TX_" ] && ! ls "$XDG_STATE_HOME"/Kestrel/_tempcom.bat >/dev/null 2>&1; }
   wait_until 20 script_gone || fail "no README.TX_ after Compress, or its script stayed: $(ls -R "$WORK/work" "$XDG_STATE_HOME")"
   7zz e -so "$WORK/work/README.TX_" >"$WORK/README.7z.TXT" 2>"$WORK/7zz.log" || fail "7zz cannot read README.TX_: $(cat "$WORK/7zz.log")"
@@ -112,6 +114,18 @@ wait_for_exit "$program_pid" 20
 [ "$exit_status" -eq 0 ] || fail "the second start ended with status $exit_status"
 kill -0 "$first_pid" 2>/dev/null || fail "the first copy ended"
 wait_until 10 is_viewable "$window" || fail "the second start did not bring the window back"
+# Its Enter lands on the file list, where Enter shows the selected file's Properties box; closed.
+properties_box() {
+  local id
+  for id in $(visible_windows_of "$first_pid"); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$selected_file" ] && echo "$id" && return 0
+  done
+  return 0
+}
+has_properties_box() { [ -n "$(properties_box)" ]; }
+wait_until 10 has_properties_box || fail "the hand-over's Enter did not open the Properties of $selected_file"
+wmctrl -i -c "$(properties_box)"
+wait_until 10 eval '! has_properties_box' || fail "the Properties box did not close"
 
 # Closed and started again, the window reopens at the same place.
 wmctrl -i -c "$window"
