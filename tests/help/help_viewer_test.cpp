@@ -380,9 +380,3 @@ TEST_F(MainWindowHelp, F1OpensTheContentsAndShiftF1EntersWhatsThis) {
 
 }  // namespace
 }  // namespace kestrel
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}

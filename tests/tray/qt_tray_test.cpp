@@ -127,9 +127,3 @@ TEST_F(QtTray, APostForAFormThatWentIsDropped) {
 
 }  // namespace
 }  // namespace kestrel
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -1,4 +1,4 @@
-// Runs the toolkit tests inside one QApplication (offscreen under CTest).
+// main() of the Qt tests: GoogleTest inside one QApplication (offscreen under CTest).
 #include <QApplication>
 #include <gtest/gtest.h>
 
