@@ -2,23 +2,20 @@
 # The installed program as a new user meets it: `cmake --install` into a temporary prefix that is
 # read-only to everyone, then, as an ordinary user (nobody when run as root), under Xvfb with openbox,
 # a tray host and the accessibility bus, through PREFIX/bin/kestrel: the window opens where the
-# settings say; Expand of a compressed file through "Expand To" gives the original back; with the
-# Compress command built (--compress), Compress through "Compress To" writes a file that 7-Zip
-# expands back to the original; with the help file built (--help-file), F1 opens the help from the
-# read-only program folder; the tray
-# icon hides and shows the window; a second start hands over to the first and ends; closed and
-# started again, the window reopens at the same place. Afterwards the prefix is unchanged.
-# Usage: installed_program_test.sh BUILD_DIR [--compress] [--help-file]
+# settings say; Expand of a compressed file through "Expand To" gives the original back; Compress
+# through "Compress To" writes a file that 7-Zip expands back to the original; F1 opens the help
+# from the read-only program folder; the tray icon hides and shows the window; a second start hands
+# over to the first and ends; closed and started again, the window reopens at the same place.
+# Afterwards the prefix is unchanged.
+# Usage: installed_program_test.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-steps=" ${*:2} "
-step() { [[ $steps == *" --$1 "* ]]; }
 
 if [ -z "${KESTREL_INSTALLED_PREFIX:-}" ]; then
   # As the caller: install, run the rest as the user, check the prefix.
   source "$here/../install/installed_copy.sh"
   build=$1
-  ! step compress || command -v 7zz >/dev/null || { echo "SKIP: 7zz is not installed" >&2; exit 77; }
+  command -v 7zz >/dev/null || { echo "SKIP: 7zz is not installed" >&2; exit 77; }
   for tool in Xvfb openbox trayer xdotool xwininfo wmctrl dbus-daemon dbus-send setpriv; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
   done
@@ -76,27 +73,23 @@ selected_file=SETUP.EX_
 wait_until 10 test -f "$WORK/work/SETUP.EXE" || fail "no SETUP.EXE after Expand: $(ls "$WORK/work")"
 cmp "$WORK/SETUP.EXE" "$WORK/work/SETUP.EXE" || fail "the expanded SETUP.EXE differs from the original"
 
-if step compress; then
-  # The script runs detached and deletes itself when it is done.
-  file_command README.TXT Compress "Compress To" "Compression Completed"
-  selected_file=README.TXT
-  script_gone() { [ -f "$WORK/work/README.TX_" ] && ! ls "$XDG_STATE_HOME"/Kestrel/_tempcom.bat >/dev/null 2>&1; }
-  wait_until 20 script_gone || fail "no README.TX_ after Compress, or its script stayed: $(ls -R "$WORK/work" "$XDG_STATE_HOME")"
-  7zz e -so "$WORK/work/README.TX_" >"$WORK/README.7z.TXT" 2>"$WORK/7zz.log" || fail "7zz cannot read README.TX_: $(cat "$WORK/7zz.log")"
-  cmp "$WORK/work/README.TXT" "$WORK/README.7z.TXT" || fail "7zz expands README.TX_ to something else"
-  [ ! -e "$XDG_STATE_HOME/Kestrel/error.log" ] || fail "the compression logged: $(cat "$XDG_STATE_HOME/Kestrel/error.log")"
-fi
+# The script runs detached and deletes itself when it is done.
+file_command README.TXT Compress "Compress To" "Compression Completed"
+selected_file=README.TXT
+script_gone() { [ -f "$WORK/work/README.TX_" ] && ! ls "$XDG_STATE_HOME"/Kestrel/_tempcom.bat >/dev/null 2>&1; }
+wait_until 20 script_gone || fail "no README.TX_ after Compress, or its script stayed: $(ls -R "$WORK/work" "$XDG_STATE_HOME")"
+7zz e -so "$WORK/work/README.TX_" >"$WORK/README.7z.TXT" 2>"$WORK/7zz.log" || fail "7zz cannot read README.TX_: $(cat "$WORK/7zz.log")"
+cmp "$WORK/work/README.TXT" "$WORK/README.7z.TXT" || fail "7zz expands README.TX_ to something else"
+[ ! -e "$XDG_STATE_HOME/Kestrel/error.log" ] || fail "the compression logged: $(cat "$XDG_STATE_HOME/Kestrel/error.log")"
 
-if step help-file; then
-  # The help opens from the read-only program folder through the user's own copy of it.
-  timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
-  xdotool key --window "$window" F1
-  help=$(wait_for_window "$first_pid" "Help - Kestrel")
-  wait_until 10 is_viewable "$help" || fail "F1 did not show the help window"
-  ls "$XDG_CACHE_HOME"/Kestrel/help/*/kestrel.qhc >/dev/null 2>&1 || fail "no copy of the help in the user's cache"
-  wmctrl -i -c "$help"
-  wait_until 10 not_viewable "$help" || fail "the help window did not close"
-fi
+# The help opens from the read-only program folder through the user's own copy of it.
+timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" F1
+help=$(wait_for_window "$first_pid" "Help - Kestrel")
+wait_until 10 is_viewable "$help" || fail "F1 did not show the help window"
+ls "$XDG_CACHE_HOME"/Kestrel/help/*/kestrel.qhc >/dev/null 2>&1 || fail "no copy of the help in the user's cache"
+wmctrl -i -c "$help"
+wait_until 10 not_viewable "$help" || fail "the help window did not close"
 
 # The tray icon hides and shows the window.
 wait_until 15 tray_icon_of "$first_pid" "$window" >/dev/null || fail "no tray icon appeared"
