@@ -171,6 +171,15 @@ TEST_F(Browsing, ListIndexOutsideTheEntriesIsAnInvalidPropertyValue) {
   }
 }
 
+// A drive whose current folder can be had but whose folders cannot be read.
+class ReadableRoot : public test::DrivesWithUnreadyDrive {
+ public:
+  using DrivesWithUnreadyDrive::DrivesWithUnreadyDrive;
+  std::string CurrentFolder(const std::string& drive) override {
+    return drive == "/kestrel-unready" ? drive : DrivesWithUnreadyDrive::CurrentFolder(drive);
+  }
+};
+
 class UnreadyDrive : public Browsing {
  protected:
   UnreadyDrive() : drives(env.drives, "/kestrel-unready"), files(env.files, "/kestrel-unready") {
@@ -199,14 +208,7 @@ TEST_F(UnreadyDrive, PickingItShowsOneMessageThenFallsBackToTheHomeFolder) {
 
 TEST_F(UnreadyDrive, DriveWhoseFoldersCannotBeReadFallsBackToo) {
   drives.allUnready = false;
-  // Its current folder can be had but its folders cannot be read.
-  class ReadableRoot : public test::DrivesWithUnreadyDrive {
-   public:
-    using DrivesWithUnreadyDrive::DrivesWithUnreadyDrive;
-    std::string CurrentFolder(const std::string& drive) override {
-      return drive == "/kestrel-unready" ? drive : DrivesWithUnreadyDrive::CurrentFolder(drive);
-    }
-  } readable(env.drives, "/kestrel-unready");
+  ReadableRoot readable(env.drives, "/kestrel-unready");
   platform::Svc().drives = &readable;
   frmMain form;
   env.user.PickDrive(form.Drive1, "/kestrel-unready");
@@ -216,13 +218,7 @@ TEST_F(UnreadyDrive, DriveWhoseFoldersCannotBeReadFallsBackToo) {
 }
 
 TEST_F(UnreadyDrive, RunningOutOfMemoryIsReportedAsError7AndFallsBackLikeAnyFailure) {
-  class ReadableRoot : public test::DrivesWithUnreadyDrive {
-   public:
-    using DrivesWithUnreadyDrive::DrivesWithUnreadyDrive;
-    std::string CurrentFolder(const std::string& drive) override {
-      return drive == "/kestrel-unready" ? drive : DrivesWithUnreadyDrive::CurrentFolder(drive);
-    }
-  } readable(env.drives, "/kestrel-unready");
+  ReadableRoot readable(env.drives, "/kestrel-unready");
   platform::Svc().drives = &readable;
   files.outOfMemory = true;
   frmMain form;
