@@ -29,7 +29,10 @@ if [ -z "${KESTREL_INSTALLED_PREFIX:-}" ]; then
   install_copy "$build"
   before=$(prefix_listing)
   status=0
-  as_user env KESTREL_INSTALLED_PREFIX="$PREFIX" bash "$0" "$@" || status=$?
+  # The user runs a copy of these scripts: the checkout may lie in a folder only its owner can enter.
+  cp -r "$here" "$WORK/scripts"
+  chmod -R a+rX "$WORK/scripts"
+  as_user env KESTREL_INSTALLED_PREFIX="$PREFIX" bash "$WORK/scripts/$(basename "$0")" "$@" || status=$?
   [ "$(prefix_listing)" = "$before" ] || fail "the prefix changed: $(diff <(echo "$before") <(prefix_listing))"
   exit "$status"
 fi
