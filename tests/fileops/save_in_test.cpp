@@ -130,6 +130,45 @@ TEST_F(SaveIn, TheRootIsHandedBackWithOneSeparator) {
   EXPECT_EQ(gSaveDirectory, "/");
 }
 
+// A second drive that can be read: the home folder's own mount, from a mount table of the real
+// drives service.
+class SaveInOnSecondDrive : public SaveIn {
+ protected:
+  SaveInOnSecondDrive()
+      : drives(env.root.MakeFile("mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                              "27 22 8:33 / " + env.home + " rw - ext4 /dev/sdc1 rw\n")) {
+    platform::Svc().drives = &drives;
+    env.root.MakeFolder("home/disk2/inner");
+  }
+  platform::LinuxDrives drives;
+};
+
+TEST_F(SaveInOnSecondDrive, BothOpenOnTheMainWindowsFolderOfThatDriveNotOnItsTop) {
+  frmMain owner;  // made after the drives, so its drive list holds the second drive
+  ASSERT_EQ(owner.Drive1.ListCount(), 2);
+  env.user.PickDrive(owner.Drive1, env.home);
+  env.user.DoubleClickFolder(owner.Dir1, SubFolderIndex(owner.Dir1, "disk2"));
+  env.user.DoubleClickFolder(owner.Dir1, SubFolderIndex(owner.Dir1, "inner"));
+  ASSERT_EQ(owner.Dir1.Path(), env.home + "/disk2/inner");
+
+  // Each dialog opens there and hands it back.
+  auto opensThere = [&](auto& dialog) {
+    env.user.WhileShown(dialog.Name(), [&](platform::Form&) {
+      EXPECT_EQ(dialog.Drive1.Drive().root, env.home);
+      EXPECT_EQ(dialog.Dir1.Path(), env.home + "/disk2/inner");
+      env.user.Click(dialog.cmdSave);
+    });
+    dialog.Show(1);
+    EXPECT_EQ(gSaveDirectory, env.home + "/disk2/inner/");
+  };
+  frmSaveDirectory compress(owner);
+  opensThere(compress);
+  frmSaveDirectoryExpand expand(owner);
+  expand.txtFileName.SetText("SETUP.EXE");
+  opensThere(expand);
+  EXPECT_TRUE(env.user.boxes.empty());
+}
+
 class SaveInUnreadyDrive : public SaveIn {
  protected:
   SaveInUnreadyDrive() : drives(env.drives, "/kestrel-unready"), files(env.files, "/kestrel-unready") {
