@@ -70,8 +70,9 @@ class Form {
   Event<> Load;
   Event<int16_t&> Unload;  // set the argument non-zero to keep the form loaded
   Event<> Resize;
-  // The window system exposed the window: its first showing, and whenever it is uncovered or
-  // restored. Never raised for a repaint that the program or a child control asks for.
+  // The window's exposure turned on: its first showing, its restoring from minimised, its desktop
+  // or workspace coming back. Never raised for a partial uncovering (a pop-up, a box or another
+  // window going away from over it) nor for a repaint that the program or a control asks for.
   Event<> Paint;
   Event<> Click;
   Event<int16_t&> KeyPress;

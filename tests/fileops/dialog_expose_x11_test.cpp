@@ -1,94 +1,234 @@
-// The Expand To dialog on a real X server (run under Xvfb with a window manager by
-// dialog_expose_x11_test.sh): the lists' own repaints keep the user's navigation, and the window
-// system's expose after another window has covered the dialog returns its lists to the main
+// The Expand To dialog on a real X server (run under Xvfb with openbox by dialog_expose_x11_test.sh),
+// where every pop-up, box or window that goes away from over the dialog makes the server expose it
+// again: a drive chosen from the drop-down with the mouse, a tooltip, the "Please Enter A Filename"
+// box and another window passing over (moved by xdotool) all leave the user's drive and folder in
+// place, and the file goes there. The dialog's workspace coming back returns its lists to the main
 // window's folder.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "fileops/frmSaveDirectoryExpand.h"
+#include "platform/linux/linux_drives.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/views/form_view.h"
 #include "platform/services.h"
 #include "shell/frmMain.h"
+#include "tests/fileops/dialog_widgets.h"
 #include "tests/support/program_services.h"
 
 namespace kestrel {
 namespace {
 
 using platform::qtview::FormView;
-
-int16_t SubFolderIndexOf(const frmSaveDirectoryExpand& dialog) {
-  for (int16_t i = 0; i < dialog.Dir1.ListCount(); ++i)
-    if (dialog.Dir1.EntryText(i) == "disk1") return i;
-  return -1;
-}
+using test::DoubleClickRow;
 
 // Processes events until done() holds or timeoutMs passes; returns done().
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
   QDeadlineTimer deadline(timeoutMs);
   while (!done() && !deadline.hasExpired()) QTest::qWait(20);
   return done();
 }
 
-TEST(DialogExposeX11, RepaintsKeepTheNavigationAndAnUncoveringResyncs) {
-  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+// Runs xdotool with args; false when it fails or takes more than 5 s.
+bool Xdotool(const QStringList& args) {
+  QProcess p;
+  p.start("xdotool", args);
+  if (!p.waitForFinished(5000)) {
+    p.kill();
+    p.waitForFinished(1000);
+    return false;
+  }
+  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Counts the window system's exposes of a window.
+class ExposeCounter : public QObject {
+ public:
+  explicit ExposeCounter(QWindow* w) : QObject(w) { w->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Expose) ++count;
+    return false;
+  }
+};
+
+class DialogOnX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    // Two drives: the root, and the home folder's own mount.
+    drives = std::make_unique<platform::LinuxDrives>(env.root.MakeFile(
+        "mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n27 22 8:33 / " + env.home + " rw - ext4 /dev/sdc1 rw\n"));
+    platform::Svc().drives = drives.get();
+    env.root.MakeFile("work/SETUP.EX_", "s");
+    env.root.MakeFolder("work/disk1");
+    env.root.MakeFolder("home/disk2");
+    platform::Svc().toolkit = &toolkit;
+    form = std::make_unique<frmMain>();
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit.WindowOf(*form), 10000));
+    form->File1.SetListIndex(0);
+  }
+  void TearDown() override {
+    if (form && form->IsLoaded()) platform::Unload(*form);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // Runs Expand; act gets the dialog once it is shown. A dialog still open after 60 s fails the
+  // test and is closed, so the call always returns.
+  void ExpandWith(const std::function<void(FormView&, frmSaveDirectoryExpand&)>& act) {
+    bool acted = false;
+    QTimer::singleShot(0, qApp, [&] {
+      FormView* w = nullptr;
+      if (!WaitFor([&] { return (w = qobject_cast<FormView*>(QApplication::activeModalWidget())) != nullptr; },
+                   10000) ||
+          !QTest::qWaitForWindowExposed(w, 10000)) {
+        ADD_FAILURE() << "no dialog";
+        return;
+      }
+      acted = true;
+      QTest::qWait(300);  // the window manager's first exposes are over
+      QPointer<FormView> dialog(w);
+      act(*w, static_cast<frmSaveDirectoryExpand&>(w->Model()));
+      if (dialog && dialog->isVisible()) {  // a failed step: the test ends now, not at the guard
+        ADD_FAILURE() << "the dialog stayed open";
+        dialog->close();
+      }
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
+      if (auto* w = QApplication::activeModalWidget()) {
+        ADD_FAILURE() << "the dialog stayed open";
+        w->close();
+      }
+    });
+    guard.start(60000);
+    int16_t expand = 1;
+    form->mPopUp2_Click(expand);
+    ASSERT_TRUE(acted);
+  }
+
   test::ProgramServices env;
-  env.root.MakeFile("work/SETUP.EX_", "s");
-  env.root.MakeFolder("work/disk1");
+  std::unique_ptr<platform::LinuxDrives> drives;
   platform::QtToolkit toolkit;
-  platform::Svc().toolkit = &toolkit;
-  frmMain form;
-  form.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(toolkit.WindowOf(form), 10000));
-  form.File1.SetListIndex(0);
+  std::unique_ptr<frmMain> form;
+};
 
-  bool acted = false;
-  std::string afterRepaints, afterUncovering;
-  QTimer::singleShot(0, qApp, [&] {
-    FormView* w = nullptr;
-    if (!WaitFor([&] { return (w = qobject_cast<FormView*>(QApplication::activeModalWidget())) != nullptr; }, 10000) ||
-        !QTest::qWaitForWindowExposed(w, 10000)) {
-      ADD_FAILURE() << "no dialog";
-      return;
-    }
-    acted = true;
-    auto& dialog = static_cast<frmSaveDirectoryExpand&>(w->Model());
-    dialog.Dir1.UserSelect(SubFolderIndexOf(dialog));
-    dialog.Dir1.UserDblClick();
-    auto* folders = qobject_cast<QAbstractItemView*>(w->WidgetOf(dialog.Dir1));
-    QTest::keyClick(folders, Qt::Key_Up);  // the highlight moves: the list redraws itself
-    folders->viewport()->update();
-    w->update();
-    QTest::qWait(500);
-    afterRepaints = dialog.Dir1.Path();
+TEST_F(DialogOnX11, PopUpsABoxAndAnotherWindowPassingOverKeepTheUsersDriveAndFolder) {
+  const QString home = QString::fromStdString(env.home);
+  ExpandWith([&](FormView& w, frmSaveDirectoryExpand& d) {
+    ExposeCounter exposes(w.windowHandle());
+    auto kept = [&](const char* after, int exposesBefore) {
+      QTest::qWait(300);  // the exposes that follow have come
+      EXPECT_GT(exposes.count, exposesBefore) << "the server did not expose the dialog after " << after;
+      EXPECT_EQ(d.Drive1.Drive().root, env.home) << after;
+      EXPECT_EQ(d.Dir1.Path(), env.home + "/disk2") << after;
+    };
+    auto* folders = qobject_cast<QAbstractItemView*>(w.WidgetOf(d.Dir1));
+    auto* name = qobject_cast<QLineEdit*>(w.WidgetOf(d.txtFileName));
+    auto* save = qobject_cast<QPushButton*>(w.WidgetOf(d.cmdSave));
+    ASSERT_TRUE(folders && name && save);
 
-    // Another window covers the dialog, then goes: the X server exposes the dialog again.
-    QWidget cover(nullptr, Qt::Window | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
-    cover.setGeometry(w->frameGeometry().adjusted(-20, -20, 20, 20));
-    cover.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&cover, 10000));
+    // The drive chosen with the mouse from the drop-down, whose list closes over the dialog.
+    auto* drivesBox = qobject_cast<QComboBox*>(w.WidgetOf(d.Drive1));
+    ASSERT_NE(drivesBox, nullptr);
+    int before = exposes.count;
+    ASSERT_TRUE(test::ChooseWithTheMouse(*drivesBox, home));
     QTest::qWait(300);
-    cover.hide();
-    WaitFor([&] { return dialog.Dir1.Path() == env.workFolder; }, 5000);
-    afterUncovering = dialog.Dir1.Path();
-    QTest::mouseClick(qobject_cast<QPushButton*>(w->WidgetOf(dialog.cmdCancel)), Qt::LeftButton);
+    EXPECT_GT(exposes.count, before) << "the server did not expose the dialog after the drop-down closed";
+    EXPECT_EQ(d.Drive1.Drive().root, env.home);
+    EXPECT_EQ(d.Dir1.Path(), env.home);
+    DoubleClickRow(*folders, "disk2");
+    ASSERT_EQ(d.Dir1.Path(), env.home + "/disk2");
+
+    // The folder list's tooltip shown over the dialog, then gone.
+    before = exposes.count;
+    QToolTip::showText(folders->mapToGlobal(folders->rect().center()), "The Destination Folder", folders);
+    EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }));
+    QTest::qWait(200);
+    QToolTip::hideText();
+    EXPECT_TRUE(WaitFor([] { return !QToolTip::isVisible(); }));
+    kept("the tooltip went", before);
+
+    // An empty name: the box "Please Enter A Filename", answered with Enter.
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Delete);
+    ASSERT_EQ(d.txtFileName.Text(), "");
+    QString boxText;
+    QTimer::singleShot(0, qApp, [&] {
+      QMessageBox* box = nullptr;
+      if (!WaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; }) ||
+          !QTest::qWaitForWindowExposed(box, 5000))
+        return;
+      boxText = box->text();
+      QTest::qWait(200);
+      before = exposes.count;
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(boxText, "Please Enter A Filename");
+    EXPECT_TRUE(w.isVisible());
+    kept("the box closed", before);
+    QTest::keyClicks(name, "KEPT.BIN");
+
+    // Another window, moved over the dialog and away by the window manager at xdotool's request.
+    QWidget other;
+    other.setWindowTitle("Another Program");
+    const QRect dialogFrame = w.frameGeometry();
+    other.resize(dialogFrame.size() + QSize(80, 80));
+    other.move(0, 0);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 10000));
+    const QString id = QString::number(other.winId());
+    before = exposes.count;
+    ASSERT_TRUE(Xdotool({"windowmove", id, QString::number(dialogFrame.x() - 40), QString::number(dialogFrame.y() - 40)}));
+    ASSERT_TRUE(Xdotool({"windowraise", id}));
+    QTest::qWait(300);
+    ASSERT_TRUE(Xdotool({"windowmove", id, "0", "0"}));
+    kept("another window passed over", before);
+    other.hide();
+    EXPECT_EQ(d.txtFileName.Text(), "KEPT.BIN");
+    QTest::mouseClick(save, Qt::LeftButton);
   });
-  QTimer::singleShot(30000, qApp, [&] {  // never hang: a dialog still open goes
-    if (auto* w = QApplication::activeModalWidget()) w->close();
+  EXPECT_EQ(test::ReadWholeFile(env.home + "/disk2/KEPT.BIN"), "s");
+  EXPECT_EQ(form->lblStatus.Caption(), "Expansion Completed");
+}
+
+TEST_F(DialogOnX11, ItsWorkspaceComingBackReturnsTheListsToTheMainWindowsFolder) {
+  ExpandWith([&](FormView& w, frmSaveDirectoryExpand& d) {
+    auto* folders = qobject_cast<QAbstractItemView*>(w.WidgetOf(d.Dir1));
+    ASSERT_NE(folders, nullptr);
+    DoubleClickRow(*folders, "disk1");
+    ASSERT_EQ(d.Dir1.Path(), env.workFolder + "/disk1");
+    ASSERT_TRUE(Xdotool({"set_desktop", "1"}));
+    EXPECT_TRUE(WaitFor([&] { return !w.windowHandle()->isExposed(); })) << "the dialog stayed on the screen";
+    ASSERT_TRUE(Xdotool({"set_desktop", "0"}));
+    EXPECT_TRUE(WaitFor([&] { return d.Dir1.Path() == env.workFolder; }));
+    auto* name = qobject_cast<QLineEdit*>(w.WidgetOf(d.txtFileName));
+    EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == name; }));
+    EXPECT_EQ(name->selectedText(), name->text());
+    QTest::mouseClick(qobject_cast<QPushButton*>(w.WidgetOf(d.cmdCancel)), Qt::LeftButton);
   });
-  int16_t expand = 1;
-  form.mPopUp2_Click(expand);
-  ASSERT_TRUE(acted);
-  EXPECT_EQ(afterRepaints, env.workFolder + "/disk1");
-  EXPECT_EQ(afterUncovering, env.workFolder);
-  platform::Unload(form);
+  EXPECT_EQ(form->lblStatus.Caption(), "");
 }
 
 }  // namespace

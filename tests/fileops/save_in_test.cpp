@@ -1,6 +1,6 @@
 // The two Save In dialogs through the scripted user on real folders: the sync with the main window
-// whenever the window is exposed, navigation, Enter in the folder list, the hand-back texts, the
-// name check and the drive fallback.
+// when the window's exposure turns on (also with the main window on a second drive), navigation,
+// Enter in the folder list, the hand-back texts, the name check and the drive fallback.
 #include <gtest/gtest.h>
 
 #include "fileops/frmSaveDirectory.h"

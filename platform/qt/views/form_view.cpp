@@ -222,6 +222,7 @@ void FormView::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (windowHandle() && windowHandle() != exposeWatched_) {
     exposeWatched_ = windowHandle();
+    exposed_ = false;
     exposeWatched_->installEventFilter(this);
   }
   placement_->WindowMoved();
@@ -239,17 +240,24 @@ void FormView::changeEvent(QEvent* e) {
   form_.UserStateChanged(s & Qt::WindowMinimized ? 1 : s & Qt::WindowMaximized ? 2 : 0);
 }
 
-// The form's Paint is the top-level window's expose notification; the client area's and the
-// controls' own paint events never raise it.
+// The form's Paint is the top-level window's exposure turning on: its first showing, its restoring
+// from minimised, its desktop or workspace coming back (each unmaps and maps it again). An expose
+// of a window that stays exposed (a partial uncovering: a drop-down list, tooltip, menu or box
+// going away, another window passing over) raises none, as on a compositing desktop; nor do the
+// client area's and the controls' own paint events.
 bool FormView::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::Expose && watched == exposeWatched_ && exposeWatched_->isExposed() && !detached_ &&
-      !painting_) {
-    painting_ = true;  // a box shown by the handler may bring more exposes: they do not nest
-    QPointer<FormView> alive(this);
-    form_.UserPaint();
-    if (alive) painting_ = false;
-  }
+  if (e->type() == QEvent::Expose && watched == exposeWatched_) WindowExposed();
   return QWidget::eventFilter(watched, e);
+}
+
+void FormView::WindowExposed() {
+  const bool turnedOn = exposeWatched_->isExposed() && !exposed_;
+  exposed_ = exposeWatched_->isExposed();
+  if (!turnedOn || detached_ || painting_) return;
+  painting_ = true;  // a box shown by the handler may bring more exposes: they do not nest
+  QPointer<FormView> alive(this);
+  form_.UserPaint();
+  if (alive) painting_ = false;
 }
 
 void FormView::keyPressEvent(QKeyEvent* e) {

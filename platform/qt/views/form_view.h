@@ -1,8 +1,8 @@
 #pragma once
 // The view of a form: a top-level window whose client area, below the menu bar, is exactly the
 // form's ScaleWidth x ScaleHeight twips and holds a view of every control. The window reports its
-// frame (through its WindowPlacement), first show, paints and state changes to the form; the close
-// box asks the form to unload.
+// frame (through its WindowPlacement), first show, state changes and each time its exposure turns on
+// (the form's Paint) to the form; the close box asks the form to unload.
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
@@ -80,6 +80,8 @@ class FormView : public QWidget {
   ControlView* Materialize(Control& c);
   void ApplyForm(Aspect a);
   void ReportFrame();
+  // Raises the form's Paint when the window's exposure turns on.
+  void WindowExposed();
 
   Form& form_;
   ClientArea* client_;
@@ -91,7 +93,8 @@ class FormView : public QWidget {
   WindowPlacement* placement_;
   bool shownOnce_ = false;
   bool detached_ = false;
-  QPointer<QWindow> exposeWatched_;  // the window whose expose notifications raise the form's Paint
+  QPointer<QWindow> exposeWatched_;  // the window whose exposure raises the form's Paint
+  bool exposed_ = false;             // whether exposeWatched_ was exposed at its last notification
   bool painting_ = false;
 };
 
