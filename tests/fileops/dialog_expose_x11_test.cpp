@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -54,6 +55,15 @@ bool Xdotool(const QStringList& args) {
     return false;
   }
   return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The window as the X server shows it, into the file $KESTREL_SCREENSHOT names (when set).
+void SaveScreenshot(QWidget& w) {
+  const QString file = qEnvironmentVariable("KESTREL_SCREENSHOT");
+  if (file.isEmpty()) return;
+  QTest::qWait(200);  // drawn
+  const QRect f = w.frameGeometry();
+  EXPECT_TRUE(w.screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height()).save(file)) << file.toStdString();
 }
 
 // Counts the window system's exposes of a window.
@@ -189,6 +199,7 @@ TEST_F(DialogOnX11, PopUpsABoxAndAnotherWindowPassingOverKeepTheUsersDriveAndFol
     EXPECT_TRUE(w.isVisible());
     kept("the box closed", before);
     QTest::keyClicks(name, "KEPT.BIN");
+    SaveScreenshot(w);
 
     // Another window, moved over the dialog and away by the window manager at xdotool's request.
     QWidget other;
