@@ -146,9 +146,13 @@ TEST_F(DialogOnX11, PopUpsABoxAndAnotherWindowPassingOverKeepTheUsersDriveAndFol
   const QString home = QString::fromStdString(env.home);
   ExpandWith([&](FormView& w, frmSaveDirectoryExpand& d) {
     ExposeCounter exposes(w.windowHandle());
+    auto exposedAgain = [&](const char* after, int exposesBefore) {
+      EXPECT_TRUE(WaitFor([&] { return exposes.count > exposesBefore; }))
+          << "the server did not expose the dialog after " << after;
+      QTest::qWait(200);  // the rest of the exposes that follow have come
+    };
     auto kept = [&](const char* after, int exposesBefore) {
-      QTest::qWait(300);  // the exposes that follow have come
-      EXPECT_GT(exposes.count, exposesBefore) << "the server did not expose the dialog after " << after;
+      exposedAgain(after, exposesBefore);
       EXPECT_EQ(d.Drive1.Drive().root, env.home) << after;
       EXPECT_EQ(d.Dir1.Path(), env.home + "/disk2") << after;
     };
@@ -162,8 +166,7 @@ TEST_F(DialogOnX11, PopUpsABoxAndAnotherWindowPassingOverKeepTheUsersDriveAndFol
     ASSERT_NE(drivesBox, nullptr);
     int before = exposes.count;
     ASSERT_TRUE(test::ChooseWithTheMouse(*drivesBox, home));
-    QTest::qWait(300);
-    EXPECT_GT(exposes.count, before) << "the server did not expose the dialog after the drop-down closed";
+    exposedAgain("the drop-down closed", before);
     EXPECT_EQ(d.Drive1.Drive().root, env.home);
     EXPECT_EQ(d.Dir1.Path(), env.home);
     DoubleClickRow(*folders, "disk2");
@@ -213,7 +216,8 @@ TEST_F(DialogOnX11, PopUpsABoxAndAnotherWindowPassingOverKeepTheUsersDriveAndFol
     before = exposes.count;
     ASSERT_TRUE(Xdotool({"windowmove", id, QString::number(dialogFrame.x() - 40), QString::number(dialogFrame.y() - 40)}));
     ASSERT_TRUE(Xdotool({"windowraise", id}));
-    QTest::qWait(300);
+    EXPECT_TRUE(WaitFor([&] { return other.frameGeometry().contains(dialogFrame); })) << "it never came over";
+    QTest::qWait(200);
     ASSERT_TRUE(Xdotool({"windowmove", id, "0", "0"}));
     kept("another window passed over", before);
     other.hide();
