@@ -2,8 +2,8 @@
 // where every pop-up, box or window that goes away from over the dialog makes the server expose it
 // again: a drive chosen from the drop-down with the mouse, a tooltip, the "Please Enter A Filename"
 // box and another window passing over (moved by xdotool) all leave the user's drive and folder in
-// place, and the file goes there. The dialog's workspace coming back returns its lists to the main
-// window's folder.
+// place, and the file goes there. The dialog's workspace coming back, or its restoring from
+// minimised, returns its lists to the main window's folder.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 
 #include "fileops/frmSaveDirectoryExpand.h"
@@ -228,22 +229,47 @@ TEST_F(DialogOnX11, PopUpsABoxAndAnotherWindowPassingOverKeepTheUsersDriveAndFol
   EXPECT_EQ(form->lblStatus.Caption(), "Expansion Completed");
 }
 
-TEST_F(DialogOnX11, ItsWorkspaceComingBackReturnsTheListsToTheMainWindowsFolder) {
-  ExpandWith([&](FormView& w, frmSaveDirectoryExpand& d) {
-    auto* folders = qobject_cast<QAbstractItemView*>(w.WidgetOf(d.Dir1));
-    ASSERT_NE(folders, nullptr);
-    DoubleClickRow(*folders, "disk1");
-    ASSERT_EQ(d.Dir1.Path(), env.workFolder + "/disk1");
-    ASSERT_TRUE(Xdotool({"set_desktop", "1"}));
-    EXPECT_TRUE(WaitFor([&] { return !w.windowHandle()->isExposed(); })) << "the dialog stayed on the screen";
-    ASSERT_TRUE(Xdotool({"set_desktop", "0"}));
-    EXPECT_TRUE(WaitFor([&] { return d.Dir1.Path() == env.workFolder; }));
-    auto* name = qobject_cast<QLineEdit*>(w.WidgetOf(d.txtFileName));
-    EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == name; }));
-    EXPECT_EQ(name->selectedText(), name->text());
-    QTest::mouseClick(qobject_cast<QPushButton*>(w.WidgetOf(d.cmdCancel)), Qt::LeftButton);
-  });
-  EXPECT_EQ(form->lblStatus.Caption(), "");
+// The window goes off the screen and comes back (the window manager unmaps and maps it): its
+// exposure turns on again, and its lists return to the main window's folder.
+TEST_F(DialogOnX11, ItsWorkspaceComingBackOrItsRestoringReturnsTheListsToTheMainWindowsFolder) {
+  struct Case {
+    const char* how;
+    QStringList away, back;  // xdotool's arguments; %1 is the dialog's window
+    // A window manager may refuse to minimise a window that asks for no minimise button.
+    bool mayBeRefused = false;
+  };
+  const Case cases[] = {
+      {"its workspace comes back", {"set_desktop", "1"}, {"set_desktop", "0"}},
+      {"it is restored from minimised", {"windowminimize", "%1"}, {"windowactivate", "%1"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ExpandWith([&](FormView& w, frmSaveDirectoryExpand& d) {
+      auto* folders = qobject_cast<QAbstractItemView*>(w.WidgetOf(d.Dir1));
+      auto* cancel = qobject_cast<QPushButton*>(w.WidgetOf(d.cmdCancel));
+      ASSERT_TRUE(folders && cancel);
+      DoubleClickRow(*folders, "disk1");
+      ASSERT_EQ(d.Dir1.Path(), env.workFolder + "/disk1");
+      auto withWindow = [&](QStringList args) { return args.replaceInStrings("%1", QString::number(w.winId())); };
+      ASSERT_TRUE(Xdotool(withWindow(c.away)));
+      if (!WaitFor([&] { return !w.windowHandle()->isExposed(); }, c.mayBeRefused ? 2000 : 5000)) {
+        if (c.mayBeRefused)
+          std::cout << "[ NOTE     ] the window manager keeps the dialog on the screen: not " << c.how << "\n";
+        else
+          ADD_FAILURE() << "the dialog stayed on the screen";
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        return;
+      }
+      EXPECT_EQ(d.Dir1.Path(), env.workFolder + "/disk1");
+      ASSERT_TRUE(Xdotool(withWindow(c.back)));
+      EXPECT_TRUE(WaitFor([&] { return d.Dir1.Path() == env.workFolder; }));
+      auto* name = qobject_cast<QLineEdit*>(w.WidgetOf(d.txtFileName));
+      EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == name; }));
+      EXPECT_EQ(name->selectedText(), name->text());
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(form->lblStatus.Caption(), "");
+  }
 }
 
 }  // namespace
