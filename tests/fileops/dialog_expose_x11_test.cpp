@@ -4,6 +4,7 @@
 // box and another window passing over (moved by xdotool) all leave the user's drive and folder in
 // place, and the file goes there. The dialog's workspace coming back, or its restoring from
 // minimised, returns its lists to the main window's folder.
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <iostream>
@@ -215,7 +215,8 @@ TEST_F(DialogOnX11, PopUpsABoxAndAnotherWindowPassingOverKeepTheUsersDriveAndFol
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 10000));
     const QString id = QString::number(other.winId());
     before = exposes.count;
-    ASSERT_TRUE(Xdotool({"windowmove", id, QString::number(dialogFrame.x() - 40), QString::number(dialogFrame.y() - 40)}));
+    ASSERT_TRUE(
+        Xdotool({"windowmove", id, QString::number(dialogFrame.x() - 40), QString::number(dialogFrame.y() - 40)}));
     ASSERT_TRUE(Xdotool({"windowraise", id}));
     EXPECT_TRUE(WaitFor([&] { return other.frameGeometry().contains(dialogFrame); })) << "it never came over";
     QTest::qWait(200);

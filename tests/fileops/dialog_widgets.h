@@ -1,12 +1,12 @@
 #pragma once
 // What the tests of the real Save In dialogs do with its widgets as a user does: find a list's row by
 // its text, double-click it, choose a drive from the drop-down with the mouse.
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QTest>
-#include <gtest/gtest.h>
 
 namespace kestrel::test {
 

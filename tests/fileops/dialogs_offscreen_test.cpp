@@ -3,6 +3,7 @@
 // that survives the lists' own repaints and an expose of the shown window, a drive chosen from the
 // drop-down with the mouse, Enter in the folder list, Esc, and a name set or emptied through the
 // accessibility interface.
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include <functional>
 

@@ -100,15 +100,17 @@ TEST_F(InputViewsTest, EveryChangeOfTheBoxsTextIsTheModelsWithOneChangeEach) {
     std::string text;
   };
   const Step steps[] = {
-      {"typed", [&] {
+      {"typed",
+       [&] {
          QTest::keyClick(edit, Qt::Key_End);
          QTest::keyClicks(edit, "X");
-       }, "SETUP.EXEX"},
+       },
+       "SETUP.EXEX"},
       {"undone", [&] { QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier); }, "SETUP.EXE"},
       {"replaced through accessibility", [&] { a11y->editableTextInterface()->replaceText(0, 9, "OTHER.DLL"); },
        "OTHER.DLL"},
-      {"value set through accessibility", [&] { a11y->setText(QAccessible::Value, QString::fromUtf8("\xc3\xa9t\xc3\xa9")); },
-       "\xc3\xa9t\xc3\xa9"},
+      {"value set through accessibility",
+       [&] { a11y->setText(QAccessible::Value, QString::fromUtf8("\xc3\xa9t\xc3\xa9")); }, "\xc3\xa9t\xc3\xa9"},
       {"emptied through accessibility", [&] { a11y->editableTextInterface()->deleteText(0, 3); }, ""},
       {"set on the widget by Qt itself (a completer)", [&] { edit->setText("LAST.TXT"); }, "LAST.TXT"},
   };
