@@ -12,7 +12,7 @@ Exits non-zero with a message on the first failed check. Every wait ends after a
 """
 import sys
 
-from atspi_session import (Atspi, actions, application, centre, children, expand_to_windows, fail, file_rows, role,
+from atspi_session import (Atspi, GLib, actions, application, centre, children, expand_to_windows, fail, file_rows, role,
                            selected, showing, wait_for, walk, xdotool)
 
 
@@ -44,11 +44,15 @@ def set_text(field, text):
 
 
 def box_saying(app, prompt):
-    """The program's shown top-level window holding a label with the prompt."""
+    """The program's shown top-level window holding a label with the prompt. A window that goes
+    while it is read is no such window."""
     for window in children(app):
-        if window is not None and showing(window) and any(
-                role(n) == "label" and n.get_name() == prompt for n in walk(window)):
-            return window
+        try:
+            if window is not None and showing(window) and any(
+                    role(n) == "label" and n.get_name() == prompt for n in walk(window)):
+                return window
+        except GLib.Error:
+            continue
     return None
 
 
