@@ -8,7 +8,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -38,13 +37,6 @@ namespace {
 
 using platform::qtview::FormView;
 using test::DoubleClickRow;
-
-// Processes events until done() holds or timeoutMs passes; returns done().
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!done() && !deadline.hasExpired()) QTest::qWait(20);
-  return done();
-}
 
 // Runs xdotool with args; false when it fails or takes more than 5 s.
 bool Xdotool(const QStringList& args) {
@@ -108,8 +100,8 @@ class DialogOnX11 : public ::testing::Test {
     bool acted = false;
     QTimer::singleShot(0, qApp, [&] {
       FormView* w = nullptr;
-      if (!WaitFor([&] { return (w = qobject_cast<FormView*>(QApplication::activeModalWidget())) != nullptr; },
-                   10000) ||
+      if (!QTest::qWaitFor([&] { return (w = qobject_cast<FormView*>(QApplication::activeModalWidget())) != nullptr; },
+                           10000) ||
           !QTest::qWaitForWindowExposed(w, 10000)) {
         ADD_FAILURE() << "no dialog";
         return;
@@ -148,7 +140,7 @@ TEST_F(DialogOnX11, PopUpsABoxAndAnotherWindowPassingOverKeepTheUsersDriveAndFol
   ExpandWith([&](FormView& w, frmSaveDirectoryExpand& d) {
     ExposeCounter exposes(w.windowHandle());
     auto exposedAgain = [&](const char* after, int exposesBefore) {
-      EXPECT_TRUE(WaitFor([&] { return exposes.count > exposesBefore; }))
+      EXPECT_TRUE(QTest::qWaitFor([&] { return exposes.count > exposesBefore; }))
           << "the server did not expose the dialog after " << after;
       QTest::qWait(200);  // the rest of the exposes that follow have come
     };
@@ -176,10 +168,10 @@ TEST_F(DialogOnX11, PopUpsABoxAndAnotherWindowPassingOverKeepTheUsersDriveAndFol
     // The folder list's tooltip shown over the dialog, then gone.
     before = exposes.count;
     QToolTip::showText(folders->mapToGlobal(folders->rect().center()), "The Destination Folder", folders);
-    EXPECT_TRUE(WaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
     QTest::qWait(200);
     QToolTip::hideText();
-    EXPECT_TRUE(WaitFor([] { return !QToolTip::isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
     kept("the tooltip went", before);
 
     // An empty name: the box "Please Enter A Filename", answered with Enter.
@@ -190,7 +182,8 @@ TEST_F(DialogOnX11, PopUpsABoxAndAnotherWindowPassingOverKeepTheUsersDriveAndFol
     QString boxText;
     QTimer::singleShot(0, qApp, [&] {
       QMessageBox* box = nullptr;
-      if (!WaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; }) ||
+      if (!QTest::qWaitFor(
+              [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; }) ||
           !QTest::qWaitForWindowExposed(box, 5000))
         return;
       boxText = box->text();
@@ -218,7 +211,7 @@ TEST_F(DialogOnX11, PopUpsABoxAndAnotherWindowPassingOverKeepTheUsersDriveAndFol
     ASSERT_TRUE(
         Xdotool({"windowmove", id, QString::number(dialogFrame.x() - 40), QString::number(dialogFrame.y() - 40)}));
     ASSERT_TRUE(Xdotool({"windowraise", id}));
-    EXPECT_TRUE(WaitFor([&] { return other.frameGeometry().contains(dialogFrame); })) << "it never came over";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return other.frameGeometry().contains(dialogFrame); })) << "it never came over";
     QTest::qWait(200);
     ASSERT_TRUE(Xdotool({"windowmove", id, "0", "0"}));
     kept("another window passed over", before);
@@ -253,7 +246,7 @@ TEST_F(DialogOnX11, ItsWorkspaceComingBackOrItsRestoringReturnsTheListsToTheMain
       ASSERT_EQ(d.Dir1.Path(), env.workFolder + "/disk1");
       auto withWindow = [&](QStringList args) { return args.replaceInStrings("%1", QString::number(w.winId())); };
       ASSERT_TRUE(Xdotool(withWindow(c.away)));
-      if (!WaitFor([&] { return !w.windowHandle()->isExposed(); }, c.mayBeRefused ? 2000 : 5000)) {
+      if (!QTest::qWaitFor([&] { return !w.windowHandle()->isExposed(); }, c.mayBeRefused ? 2000 : 5000)) {
         if (c.mayBeRefused)
           std::cout << "[ NOTE     ] the window manager keeps the dialog on the screen: not " << c.how << "\n";
         else
@@ -263,9 +256,9 @@ TEST_F(DialogOnX11, ItsWorkspaceComingBackOrItsRestoringReturnsTheListsToTheMain
       }
       EXPECT_EQ(d.Dir1.Path(), env.workFolder + "/disk1");
       ASSERT_TRUE(Xdotool(withWindow(c.back)));
-      EXPECT_TRUE(WaitFor([&] { return d.Dir1.Path() == env.workFolder; }));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return d.Dir1.Path() == env.workFolder; }));
       auto* name = qobject_cast<QLineEdit*>(w.WidgetOf(d.txtFileName));
-      EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == name; }));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == name; }));
       EXPECT_EQ(name->selectedText(), name->text());
       QTest::mouseClick(cancel, Qt::LeftButton);
     });

@@ -5,7 +5,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QTest>
 
 namespace kestrel::test {
@@ -42,9 +41,7 @@ inline bool ChooseWithTheMouse(QComboBox& box, const QString& text) {
   const QPoint at = RowCentre(*popup, RowOf(*popup, text));
   QTest::mouseMove(popup->viewport(), at);
   QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, at);
-  QDeadlineTimer deadline(5000);
-  while (popup->window()->isVisible() && !deadline.hasExpired()) QTest::qWait(20);
-  return !popup->window()->isVisible();
+  return QTest::qWaitFor([&] { return !popup->window()->isVisible(); });
 }
 
 }  // namespace kestrel::test

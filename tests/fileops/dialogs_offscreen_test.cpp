@@ -96,13 +96,10 @@ class DialogsOffscreen : public ::testing::Test {
   // Answers the next message box with Enter once it is shown, recording its text; a box that never
   // comes leaves the text empty.
   static QString AnswerNextBox() {
-    QString text;
-    QDeadlineTimer deadline(5000);
     QMessageBox* box = nullptr;
-    while (!(box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) && !deadline.hasExpired())
-      QTest::qWait(10);
-    if (!box) return text;
-    text = box->text();
+    if (!QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }))
+      return {};
+    const QString text = box->text();
     QTest::keyClick(box, Qt::Key_Return);
     return text;
   }
