@@ -21,6 +21,7 @@
 #include "platform/qt/views/icons.h"
 #include "platform/qt/views/input_views.h"
 #include "platform/qt/views/menu_views.h"
+#include "platform/qt/views/on_screen.h"
 #include "platform/qt/views/passive_views.h"
 #include "platform/qt/views/view_units.h"
 #include "platform/qt/views/widget_style.h"
@@ -144,7 +145,7 @@ void FormView::ApplyForm(Aspect a) {
     case Aspect::Geometry:
       askedLeft_ = form_.Left();
       askedTop_ = form_.Top();
-      wantedFrame_ = QPoint(ToPixels(askedLeft_), ToPixels(askedTop_));
+      wantedFrame_ = OnScreenPosition(QRect(QPoint(ToPixels(askedLeft_), ToPixels(askedTop_)), FrameOnScreen().size()));
       frameMoves_ = 0;
       if (Framed())
         PlaceClientArea();
