@@ -7,16 +7,7 @@ Run with Debian's python3. Exits non-zero with a message when a step fails; ever
 """
 import sys
 
-from atspi_session import application, centre, children, fail, file_rows, role, selected, showing, wait_for, walk, xdotool
-
-
-def click(node):
-    xdotool("mousemove", *centre(node))
-    xdotool("click", 1)
-
-
-def by_name(app, kind, name):
-    return [n for n in walk(app) if role(n) == kind and n.get_name() == name and showing(n)]
+from atspi_session import application, children, click, click_file_and_button, role, showing, wait_for, walk
 
 
 def main():
@@ -31,15 +22,7 @@ def main():
                                  and showing(n)])[0]
         click(item)
         return
-    row = wait_for("the row " + name, lambda: file_rows(app).get(name))
-    xdotool("mousemove", *centre(row))
-    xdotool("click", 1)
-    wait_for(name + " selected", lambda: selected(file_rows(app)[name]))
-    button = [n for n in walk(app) if role(n) == "push button" and n.get_name() == button_name]
-    if len(button) != 1:
-        fail("%d %s buttons" % (len(button), button_name))
-    xdotool("mousemove", *centre(button[0]))
-    xdotool("click", 1)
+    click_file_and_button(app, name, button_name)
     wait_for('the "%s" window' % dialog_name,
              lambda: [c for c in children(app) if c is not None and c.get_name() == dialog_name and showing(c)])
 
