@@ -110,7 +110,7 @@ TEST_F(FileCommands, ConfirmedDeleteMakesTheTrashAndTheFileLeavesTheList) {
 
   ASSERT_EQ(env.user.boxes.size(), 1u);
   EXPECT_EQ(env.user.boxes[0].prompt, "Are you sure you want to send 'my 100% report.txt' to the trash?");
-  EXPECT_EQ(env.user.boxes[0].style, mb::YesNo | mb::IconQuestion);
+  EXPECT_EQ(env.user.boxes[0].style, mb::YesNo | mb::IconQuestion | mb::EscapeAnswersNo);
   EXPECT_EQ(ReadWholeFile(env.trashFolder + "/files/my 100% report.txt"), "report");
   const std::string info = ReadWholeFile(env.trashFolder + "/info/my 100% report.txt.trashinfo");
   const std::string real = fs::canonical(env.workFolder).string();

@@ -24,6 +24,7 @@
 #include "platform/qt/views/passive_views.h"
 #include "platform/qt/views/view_units.h"
 #include "platform/qt/views/widget_style.h"
+#include "platform/qt/views/window_frame.h"
 #include "platform/qt/views/window_placement.h"
 
 namespace kestrel::platform::qtview {
@@ -83,6 +84,7 @@ FormView::FormView(Form& form) : QWidget(nullptr, WindowFlagsFor(form)), form_(f
   layout->addWidget(client_);
 
   BuildControls();
+  AskWindowManager(*this, *client_, form);
   // Sized before its window exists: Qt then makes the window at its designed size and keeps asking
   // the window manager to put the frame, not the client area, where the form is placed.
   layout->activate();

@@ -2,6 +2,7 @@
 
 #include <QWindow>
 
+#include "platform/qt/views/on_screen.h"
 #include "platform/qt/views/view_units.h"
 
 namespace kestrel::platform::qtview {
@@ -19,7 +20,7 @@ WindowPlacement::WindowPlacement(QWidget& window, Report report)
 void WindowPlacement::MoveFrameTo(float left, float top) {
   askedLeft_ = left;
   askedTop_ = top;
-  wantedFrame_ = QPoint(ToPixels(left), ToPixels(top));
+  wantedFrame_ = OnScreenPosition(QRect(QPoint(ToPixels(left), ToPixels(top)), FrameOnScreen().size()));
   frameMoves_ = 0;
   if (Framed())
     PlaceClientArea();
