@@ -33,6 +33,17 @@ void BringToFront(QWidget* window) {
   window->activateWindow();
 }
 
+QWidget* HandOverTarget(QWidget* window) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return window ? window : QApplication::activeWindow();
+}
+
+void ActivateForHandOver(QWidget* window) {
+  BringToFront(window);
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != window) BringToFront(modal);
+}
+
 void PostEnter(QWidget* window) {
   QWidget* target = window->focusWidget() ? window->focusWidget() : window;
   QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
