@@ -32,7 +32,11 @@ void frmMain::Form_Load() {
   FirstRunStep();
   // Later copies and the command line may name a file or folder to open.
   s.instance->SetOpenHandler([this](const std::string& path) { OpenPath(path); });
-  if (!s.app.StartPath.empty()) OpenPath(s.app.StartPath);
+  // Once the window is shown, so that the focus given to the file list reaches its window.
+  if (!s.app.StartPath.empty())
+    s.toolkit->Post([this, path = s.app.StartPath] {
+      if (IsLoaded()) OpenPath(path);
+    });
 }
 
 void frmMain::Form_Unload(int16_t& /*Cancel*/) {

@@ -49,6 +49,7 @@ TEST(OpenPath, FirstCopyOpensTheFileOrFolderItWasStartedWith) {
     platform::Svc().app.StartPath = env.root / c.start;
     frmMain form;
     form.Show();
+    env.user.RunPosted();
     EXPECT_EQ(form.Dir1.Path(), env.root / c.folder);
     EXPECT_EQ(form.File1.Path(), env.root / c.folder);
     EXPECT_EQ(SelectedName(form), c.selected);
