@@ -1,6 +1,5 @@
 #include "shell/command_line.h"
 
-#include <array>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -13,11 +12,17 @@ namespace {
 
 // The toolkit's options that take a value (-style NAME or -style=NAME) and those that take none,
 // each also written with two dashes.
-constexpr std::array<std::string_view, 15> kToolkitValueOptions{
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
-    "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "style", "stylesheet",
-    "display", "geometry", "title", "name"};
-constexpr std::array<std::string_view, 5> kToolkitFlags{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+constexpr std::string_view kToolkitValueOptions[] = {
+    "platform",      "platformpluginpath",
+    "platformtheme", "plugin",
+    "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon",   "qwindowtitle",
+    "session",       "style",
+    "stylesheet",    "display",
+    "geometry",      "title",
+    "name",
+};
+constexpr std::string_view kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 // The option's name without its dashes and any "=value"; empty for a word that is no option.
 std::string_view OptionName(std::string_view word, bool& hasValue) {
@@ -28,7 +33,7 @@ std::string_view OptionName(std::string_view word, bool& hasValue) {
 }
 
 template <std::size_t N>
-bool Among(const std::array<std::string_view, N>& names, std::string_view name) {
+bool Among(const std::string_view (&names)[N], std::string_view name) {
   for (std::string_view n : names)
     if (n == name) return true;
   return false;

@@ -11,9 +11,9 @@ namespace kestrel {
 struct CommandLine {
   enum class Action { Run, Help, Version, Refuse };
   Action action = Action::Run;
-  std::string path;                 // Run: the FILE or FOLDER as given; empty for none
+  std::string path;                  // Run: the FILE or FOLDER as given; empty for none
   std::vector<std::string> toolkit;  // the toolkit's options with their values, in order
-  std::string error;                // Refuse: what is wrong
+  std::string error;                 // Refuse: what is wrong
 };
 
 // args: the words after the program's name. --help (-h) and --version win over everything else;

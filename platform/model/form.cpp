@@ -91,7 +91,9 @@ bool Form::UserKeyPress(int16_t key) {
   return !PressDefaultOrCancel(key);
 }
 
-void Form::UserDrop(const std::string& path) { Guarded([&] { OLEDragDrop(path); }); }
+void Form::UserDrop(const std::string& path) {
+  Guarded([&] { OLEDragDrop(path); });
+}
 
 void Form::UserClose() { Guarded([this] { platform::Unload(*this); }); }
 

@@ -74,7 +74,8 @@ std::string OpenRequest(std::string_view path) { return std::string(kOpen) + Esc
 
 std::optional<Request> ParseRequest(std::string_view line) {
   if (line == kEnter) return Request{RequestKind::Enter, {}};
-  for (const auto& [prefix, kind] : {std::pair{kActivate, RequestKind::Activate}, std::pair{kOpen, RequestKind::Open}}) {
+  for (const auto& [prefix, kind] :
+       {std::pair{kActivate, RequestKind::Activate}, std::pair{kOpen, RequestKind::Open}}) {
     if (!line.starts_with(prefix)) continue;
     std::optional<std::string> text = UnescapeTitle(line.substr(prefix.size()));
     if (text) return Request{kind, std::move(*text)};

@@ -1,5 +1,6 @@
 // The real main window drawn by the real Qt widgets, offscreen: its size and menus, the lists
 // following the user, what the accessibility interface exposes, and closing it.
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -18,7 +19,6 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 

@@ -20,8 +20,8 @@ TEST(OpenPath, SecondCopyHandsThePathOverInPlaceOfTheEnterKey) {
   platform::Svc().app.StartPath = "/media/disk1/SETUP.EX_";
   frmMain form;
   form.Show();
-  EXPECT_EQ(env.instance.calls, (std::vector<std::string>{"PrevInstance", "AppActivate:Kestrel",
-                                                          "SendOpen:/media/disk1/SETUP.EX_"}));
+  EXPECT_EQ(env.instance.calls,
+            (std::vector<std::string>{"PrevInstance", "AppActivate:Kestrel", "SendOpen:/media/disk1/SETUP.EX_"}));
   EXPECT_TRUE(env.user.ended);
 }
 
