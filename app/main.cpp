@@ -41,7 +41,7 @@ std::optional<int> AnswerAlone(const kestrel::CommandLine& line, std::string& st
     startPath = *path;
     return std::nullopt;
   }
-  std::fprintf(stderr, "kestrel: %s\n", error.c_str());
+  std::fputs(kestrel::ProblemText(error).c_str(), stderr);
   return 2;
 }
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   argc = static_cast<int>(toolkitArgs.size()) - 1;
   argv = toolkitArgs.data();
 
-  // First of all: the font configuration it loads becomes fontconfig's current one, so nothing may
+  // Before anything of the toolkit: the font configuration it loads becomes fontconfig's current one, so nothing may
   // use fontconfig before it is done. Qt's application object does not; the program waits for it
   // before its own first use of fonts.
   kestrel::platform::FontWarmup fonts;

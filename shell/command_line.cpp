@@ -110,7 +110,9 @@ be found.
 
 std::string VersionLine() { return std::string("kestrel (Kestrel) ") + kVersionText + "\n"; }
 
-std::string RefusalText(const std::string& error) { return "kestrel: " + error + "\n" + UsageText(); }
+std::string ProblemText(const std::string& problem) { return "kestrel: " + problem + "\n"; }
+
+std::string RefusalText(const std::string& error) { return ProblemText(error) + UsageText(); }
 
 std::optional<std::string> StartPath(const std::string& given, std::string& error) {
   namespace fs = std::filesystem;

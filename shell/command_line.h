@@ -24,7 +24,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The --help text; "kestrel (Kestrel) VERSION"; each with its line end.
 std::string UsageText();
 std::string VersionLine();
-// What a refused command line prints on standard error: "kestrel: ERROR", then the usage.
+// A problem as printed on standard error: "kestrel: PROBLEM" and a line end.
+std::string ProblemText(const std::string& problem);
+// What a refused command line prints on standard error: its problem, then the usage.
 std::string RefusalText(const std::string& error);
 
 // The named FILE or FOLDER as the main window opens it: absolute, its folder's links resolved (the
