@@ -1,6 +1,9 @@
 // Kestrel: installs the real services and starts the main window.
 #include <QApplication>
+#include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "help/help_file.h"
 #include "platform/linux/linux_drives.h"
@@ -17,15 +20,50 @@
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/qt_tray.h"
 #include "platform/services.h"
+#include "shell/command_line.h"
 #include "shell/frmMain.h"
 
+namespace {
+
+// What the command line asks for, answered without a window or a running copy: the exit status;
+// nothing when the program is to start, with startPath the file or folder it names (or empty).
+std::optional<int> AnswerAlone(const kestrel::CommandLine& line, std::string& startPath) {
+  using Action = kestrel::CommandLine::Action;
+  switch (line.action) {
+    case Action::Help: std::fputs(kestrel::UsageText().c_str(), stdout); return 0;
+    case Action::Version: std::fputs(kestrel::VersionLine().c_str(), stdout); return 0;
+    case Action::Refuse: std::fputs(kestrel::RefusalText(line.error).c_str(), stderr); return 2;
+    case Action::Run: break;
+  }
+  if (line.path.empty()) return std::nullopt;
+  std::string error;
+  if (std::optional<std::string> path = kestrel::StartPath(line.path, error)) {
+    startPath = *path;
+    return std::nullopt;
+  }
+  std::fputs(kestrel::ProblemText(error).c_str(), stderr);
+  return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // First of all: the font configuration it loads becomes fontconfig's current one, so nothing may
+  const kestrel::CommandLine line = kestrel::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  std::string startPath;
+  if (std::optional<int> status = AnswerAlone(line, startPath)) return *status;
+  // The toolkit sees its own options only: a FILE named like one of them stays ours.
+  std::vector<char*> toolkitArgs{argv[0]};
+  for (const std::string& option : line.toolkit) toolkitArgs.push_back(const_cast<char*>(option.c_str()));
+  toolkitArgs.push_back(nullptr);
+  argc = static_cast<int>(toolkitArgs.size()) - 1;
+  argv = toolkitArgs.data();
+
+  // Before anything of the toolkit: the font configuration it loads becomes fontconfig's current one, so nothing may
   // use fontconfig before it is done. Qt's application object does not; the program waits for it
   // before its own first use of fonts.
   kestrel::platform::FontWarmup fonts;
   std::optional<kestrel::platform::DesktopGuard> desktop(std::in_place, argc, argv);
-  QApplication app(argc, argv);  // the program reads no command line of its own
+  QApplication app(argc, argv);
   desktop.reset();
   QApplication::setApplicationName("Kestrel");
   fonts.Wait();
@@ -55,6 +93,7 @@ int main(int argc, char** argv) {
   services.links = &links;
   services.help = &help;
   services.app.HelpFile = kestrel::HelpFileFromSettings();
+  services.app.StartPath = startPath;
 
   kestrel::frmMain mainWindow;
   mainWindow.Show();

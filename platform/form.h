@@ -76,6 +76,9 @@ class Form {
   Event<> Paint;
   Event<> Click;
   Event<int16_t&> KeyPress;
+  // A file or folder dragged from the desktop was dropped on the window: its absolute path, a
+  // folder's ending in "/". Views take such drops only for a form that handles this.
+  Event<const std::string&> OLEDragDrop;
 
   // Enter (13) presses the form's default button, Esc (27) its cancel button: the first such button
   // that is visible and enabled, as are its containers. Returns whether a button was pressed. A
@@ -92,6 +95,7 @@ class Form {
   void UserResized();
   void UserPaint();
   void UserClick();
+  void UserDrop(const std::string& path);
 
   void SetObserver(std::function<void(Aspect)> observer) { observer_ = std::move(observer); }
 

@@ -25,6 +25,9 @@ struct AppInfo {
   int Minor = kVersionMinor;
   int Revision = 0;
   std::string HelpFile;  // the help file's path, empty for no help; set by main()
+  // The file or folder named on the command line, absolute, a folder's ending in "/"; empty for
+  // none. Set by main().
+  std::string StartPath;
 };
 
 struct Services {

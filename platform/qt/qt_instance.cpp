@@ -40,7 +40,9 @@ bool QtInstance::PrevInstance() {
   if (Folder().empty()) return false;  // no folder of our own: run alone rather than share one
   lock_ = std::make_unique<InstanceLock>(LockPath());
   if (lock_->state() == InstanceLock::State::Held) {
-    server_ = std::make_unique<InstanceServer>();
+    server_ = std::make_unique<InstanceServer>([this](const std::string& path) {
+      if (openHandler_) openHandler_(path);
+    });
     server_->Listen(SocketPath());  // without it this copy still runs, just unreachable
     return false;
   }
@@ -77,5 +79,11 @@ bool QtInstance::AppActivate(const std::string& title) {
 }
 
 void QtInstance::SendEnter() { Ask(ip::EnterRequest()); }
+
+void QtInstance::SendOpen(const std::string& path) { Ask(ip::OpenRequest(path)); }
+
+void QtInstance::SetOpenHandler(std::function<void(const std::string& path)> handler) {
+  openHandler_ = std::move(handler);
+}
 
 }  // namespace kestrel::platform

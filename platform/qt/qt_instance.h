@@ -36,6 +36,11 @@ class QtInstance : public Instance {
   // window) and waits for it to be dispatched; returns quietly when the first copy cannot be reached
   // or does not answer in time.
   void SendEnter() override;
+  // Asks the first copy to open path; returns quietly when it cannot be reached or does not answer
+  // in time.
+  void SendOpen(const std::string& path) override;
+  // The first copy's server hands the paths it is asked to open to handler.
+  void SetOpenHandler(std::function<void(const std::string& path)> handler) override;
 
   // The lock file and the socket, once PrevInstance has found the runtime folder; empty before.
   std::string LockPath() const;
@@ -53,6 +58,7 @@ class QtInstance : public Instance {
   std::optional<bool> prevInstance_;
   std::unique_ptr<InstanceLock> lock_;
   std::unique_ptr<InstanceServer> server_;
+  std::function<void(const std::string&)> openHandler_;
   UniqueFd client_;
   std::string clientPending_;  // reply bytes received after the last reply line
   bool unresponsive_ = false;

@@ -17,8 +17,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -183,6 +185,33 @@ TEST_F(InstanceTest, EnterThatOpensAModalBoxDoesNotHoldTheSecondCopy) {
   // Had SendEnter run out of time waiting for the box to close, this copy would ask no more.
   EXPECT_TRUE(second.AppActivate("Kestrel"));
   EXPECT_EQ(first->Count("MODAL CLOSED"), 0);
+  // A path to open waits while the box is open: the command that opened it is still running.
+  second.SendOpen("/media/disk 1/SETUP.EX_");
+  QTest::qWait(300);
+  EXPECT_EQ(first->Count("OPENED /media/disk 1/SETUP.EX_"), 0);
+  // The next copy's Enter goes to the box, the window on top, and answers it; the window under
+  // it gets no second press.
+  QtInstance third(kApp.toStdString(), 3s);
+  ASSERT_TRUE(third.PrevInstance());
+  ASSERT_TRUE(third.AppActivate("Kestrel"));
+  third.SendEnter();
+  EXPECT_TRUE(first->WaitForLine("MODAL CLOSED"));
+  EXPECT_TRUE(first->WaitForLine("OPENED /media/disk 1/SETUP.EX_"));
+  const std::vector<std::string> lines = first->Lines();
+  EXPECT_LT(std::find(lines.begin(), lines.end(), "MODAL CLOSED"),
+            std::find(lines.begin(), lines.end(), "OPENED /media/disk 1/SETUP.EX_"));
+  EXPECT_EQ(first->Count("PRESS Kestrel Return"), 1);
+  EXPECT_EQ(first->Count("MODAL OPEN"), 1);
+}
+
+TEST_F(InstanceTest, PathOfALaterCopyIsOpenedByTheFirstInPlaceOfAKey) {
+  auto first = StartFirstCopy({"Kestrel"});
+  QtInstance second(kApp.toStdString());
+  ASSERT_TRUE(second.PrevInstance());
+  ASSERT_TRUE(second.AppActivate("Kestrel"));
+  second.SendOpen("/home/u/100% new name.ex_");
+  EXPECT_TRUE(first->WaitForLine("OPENED /home/u/100% new name.ex_"));
+  EXPECT_EQ(first->Count("PRESS Kestrel Return"), 0);
 }
 
 TEST_F(InstanceTest, FirstCopyThatDoesNotAnswerMakesTheCallsFailQuietly) {

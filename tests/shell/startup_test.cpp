@@ -26,7 +26,7 @@ TEST(Startup, EmptyStoreOpensTheWindowAtTheDefaultPosition) {
   EXPECT_EQ(form.Top(), 1000);
   EXPECT_TRUE(Shown(env.user));
   EXPECT_EQ(form.Caption(), "Kestrel");
-  EXPECT_EQ(env.instance.calls, (std::vector<std::string>{"PrevInstance"}));
+  EXPECT_EQ(env.instance.calls, (std::vector<std::string>{"PrevInstance", "SetOpenHandler"}));
 }
 
 TEST(Startup, StoredPositionIsAppliedAndWhatIsNotANumberReadsAsItsDefault) {
