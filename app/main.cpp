@@ -12,6 +12,7 @@
 #include "platform/linux/linux_shell.h"
 #include "platform/linux/linux_short_paths.h"
 #include "platform/qt/desktop_check.h"
+#include "platform/qt/end_on_signals.h"
 #include "platform/qt/font_warmup.h"
 #include "platform/qt/help/qt_help.h"
 #include "platform/qt/qt_instance.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   services.app.StartPath = startPath;
 
   kestrel::frmMain mainWindow;
+  EndOnSignals endOnSignals([&mainWindow] { mainWindow.UserClose(); });
   mainWindow.Show();
   if (toolkit.Ending() || !mainWindow.IsLoaded()) return 0;
   return QApplication::exec();

@@ -24,6 +24,10 @@ void FillTip(char (&field)[64], const std::string& text) {
   field[n] = '\0';
 }
 
+void RestoreIfMinimised(Form& form) {
+  if (form.WindowState() == 1) form.SetWindowState(0);
+}
+
 int32_t WindowProc(int32_t hWnd, int32_t uMsg, int32_t wParam, int32_t lParam) {
   try {
     if (auto* main = dynamic_cast<frmMain*>(FormOfHandle(hWnd))) main->ProcMsg(hWnd, uMsg, wParam, lParam);
@@ -85,6 +89,7 @@ void frmMain::ProcMsg(int32_t hWnd, int32_t uMsg, int32_t wParam, int32_t lParam
       break;
     case WM_LBUTTONDBLCLK:
       skipFailure([&] { Show(0); });
+      skipFailure([&] { RestoreIfMinimised(*this); });
       break;
     case WM_RBUTTONUP:
       skipFailure([&] { SetForegroundWindow(hWnd); });

@@ -1,25 +1,53 @@
 #include "platform/qt/qt_tray.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QSystemTrayIcon>
+#include <QWidget>
+#include <QWindow>
 #include <cstring>
 
+#include "platform/form.h"
+#include "platform/qt/tray_activation.h"
 #include "platform/qt/views/icons.h"
 #include "platform/window_procedure.h"
 
 namespace kestrel::platform {
 namespace {
-// The mouse message an activation stands for; 0 for none.
-int32_t MouseMessageOf(QSystemTrayIcon::ActivationReason reason) {
+TrayActivation ActivationOf(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
     case QSystemTrayIcon::Trigger:
-      return WM_LBUTTONDOWN;
+      return TrayActivation::Click;
     case QSystemTrayIcon::DoubleClick:
-      return WM_LBUTTONDBLCLK;
+      return TrayActivation::DoubleClick;
     case QSystemTrayIcon::Context:
-      return WM_RBUTTONUP;
+      return TrayActivation::Context;
+    case QSystemTrayIcon::MiddleClick:
+      return TrayActivation::MiddleClick;
     default:
-      return 0;
+      return TrayActivation::Other;
   }
+}
+
+bool Shown(int32_t hWnd) {
+  const Form* form = FormOfHandle(hWnd);
+  return form && form->Visible() && form->WindowState() != 1;
+}
+
+// Qt's icon in an XEmbed tray is a small window of its own: one of the program's windows, which a
+// modal box would keep from all input. Made a transient of the box, it is not kept.
+bool IsXEmbedIcon(const QObject* o) { return o->inherits("QSystemTrayIconSys"); }
+// Qt shows its icons as such windows only in an XEmbed tray; in a StatusNotifierItem host (on the
+// session bus) it has none, and every click arrives as "activate".
+TrayKind KindOfTray() {
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (IsXEmbedIcon(w)) return TrayKind::XEmbed;
+  return TrayKind::StatusNotifier;
+}
+void UnblockFromBoxes(QWidget& icon) {
+  QWindow* window = icon.windowHandle();
+  QWindow* box = QGuiApplication::modalWindow();
+  if (window && box && box != window && window->transientParent() != box) window->setTransientParent(box);
 }
 
 QString TipOf(const NOTIFYICONDATA& data) {
@@ -29,6 +57,7 @@ QString TipOf(const NOTIFYICONDATA& data) {
 
 QtTrayArea::QtTrayArea() {
   watch_.setInterval(1000);
+  qApp->installEventFilter(this);
   connect(&watch_, &QTimer::timeout, this, &QtTrayArea::Check);
 }
 
@@ -49,10 +78,23 @@ void QtTrayArea::Materialize(Entry& entry) {
   const int32_t uID = static_cast<int32_t>(entry.data.uID);
   const uint32_t message = (entry.data.uFlags & NIF_MESSAGE) ? entry.data.uCallbackMessage : 0;
   connect(icon, &QSystemTrayIcon::activated, this, [hWnd, uID, message](QSystemTrayIcon::ActivationReason r) {
-    const int32_t mouse = MouseMessageOf(r);
+    const int32_t mouse = MouseMessageOf(ActivationOf(r), KindOfTray(), Shown(hWnd));
     if (message != 0 && mouse != 0) SendWindowMessage(hWnd, static_cast<int32_t>(message), uID, mouse);
   });
-  icon->show();
+  ShowIcon(*icon);
+}
+
+void QtTrayArea::ShowIcon(QSystemTrayIcon& icon) {
+  icon.show();
+  // A box may be open already: the icon's window made now must not wait for the next one.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (IsXEmbedIcon(w)) UnblockFromBoxes(*w);
+}
+
+bool QtTrayArea::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked && watched->isWidgetType() && IsXEmbedIcon(watched))
+    UnblockFromBoxes(*static_cast<QWidget*>(watched));
+  return false;
 }
 
 bool QtTrayArea::Shell_NotifyIconA(uint32_t dwMessage, const NOTIFYICONDATA& data) {
@@ -132,7 +174,7 @@ void QtTrayArea::Check() {
     for (auto& [key, entry] : icons_)
       if (entry.icon) {
         entry.icon->hide();
-        entry.icon->show();
+        ShowIcon(*entry.icon);
       }
   if (listener_) listener_(available_);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package as CPack builds it: its dependencies, which this machine's apt can satisfy, and
-# its contents unpacked into a scratch root: the program folder, the links on PATH, a valid menu
-# entry, the icon, a man page for each command, and the tools working from there.
+# The Debian package as CPack builds it: its dependencies (the libraries and the run list of
+# scripts/packages.txt), which this machine's apt can satisfy, and its contents unpacked into a
+# scratch root: the program folder, the links on PATH, a valid menu entry, the icon, a man page for
+# each command, and the tools working from there.
 # Usage: deb_package_test.sh BUILD_DIR VERSION [PROGRAM_FOLDER_FILE...]
 source "$(dirname "$0")/installed_copy.sh"
 read_args "$@"
@@ -16,8 +17,11 @@ cpack -G DEB -B "$WORK/out" --config "$build/CPackConfig.cmake" >"$WORK/cpack.lo
 deb=$(find "$WORK/out" -maxdepth 1 -name "kestrel_${version}_*.deb")
 [ -n "$deb" ] || fail "no kestrel_${version}_*.deb: $(ls "$WORK/out")"
 
+# Depends: the libraries the binaries link, and every package of the run list.
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6sql6-sqlite qt6-qpa-plugins libqt6widgets6 libc6; do
+run_list=$(awk '$1 == "run" { print $2 }' "$(dirname "$0")/../../scripts/packages.txt")
+[ -n "$run_list" ] || fail "no run list in scripts/packages.txt"
+for package in $run_list libqt6widgets6 libc6; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 apt-get -s install "$deb" >"$WORK/apt.log" 2>&1 || fail "apt cannot install the package here: $(cat "$WORK/apt.log")"
