@@ -171,8 +171,9 @@ must be printable ASCII; a SOURCE whose name already ends in "_" keeps its name,
 when the output would be SOURCE itself. SOURCE must be a regular file smaller than 4 GiB, and the
 output may not be SOURCE itself.
 
-An existing DESTINATION is replaced only once the whole output is written; on any failure nothing
-is left behind. Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
+An existing DESTINATION gets the new content only once the whole output is written, and stays the
+same file (its links, permissions, owner and attributes are kept). On any failure or interruption
+nothing is left behind. Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
 )";
 }
 
@@ -192,8 +193,9 @@ end in "_" is refused: name the output instead. DESTINATION may be SOURCE itself
 once the whole expansion has succeeded. A damaged SOURCE (wrong signature, unknown mode, header or
 data cut short) is an error. Data after the length the header declares is ignored.
 
-An existing DESTINATION is replaced only once the whole output is written; on any failure nothing
-is left behind. Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
+An existing DESTINATION gets the new content only once the whole output is written, and stays the
+same file (its links, permissions, owner and attributes are kept). On any failure or interruption
+nothing is left behind. Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
 )";
 }
 

@@ -139,12 +139,10 @@ TEST(LzCopy, TheLargestDeclaredLengthExpandsInFullAndCountsExactly) {
   szdd::Header h;
   h.length = 0xFFFFFFFF;
   szdd::WriteHeader(h, header);
-  const uint8_t group[17] = {0x00, 0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF,
-                             0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF};
   uint64_t read = 0;
   auto reader = [&](uint8_t* buf, size_t n) {
     for (size_t i = 0; i < n; ++i, ++read)
-      buf[i] = read < sizeof header ? header[read] : group[(read - sizeof header) % sizeof group];
+      buf[i] = read < sizeof header ? header[read] : kSpacesGroup[(read - sizeof header) % sizeof kSpacesGroup];
     return n;
   };
   uint64_t written = 0;
