@@ -16,7 +16,7 @@ sources=(
   "$here"/szdd/*.cpp
   "$here"/platform/linux/lz.cpp "$here"/platform/linux/lz_expand.cpp
   "$here"/platform/linux/lz_fd_io.cpp "$here"/platform/linux/lz_interruptions.cpp
-  "$here"/platform/linux/lz_output_file.cpp
+  "$here"/platform/linux/lz_output_file.cpp "$here"/platform/linux/lz_source_file.cpp
   "$here"/fuzz/lz_expand_fuzz.cpp
 )
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \

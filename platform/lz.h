@@ -3,8 +3,9 @@
 // Std C++ and POSIX; the implementation lives in platform/linux/ (target kestrel_lz).
 //
 // Handles are 0 or more; every failure is a negative LZERROR_* code.
-// - LZOpenFileA(path, record, OF_READ) opens an existing file for reading. A missing, unopenable or
-//   folder path gives LZERROR_BADINHANDLE.
+// - LZOpenFileA(path, record, OF_READ) opens an existing regular file for reading. A missing,
+//   unopenable or folder path gives LZERROR_BADINHANDLE, and so does, at once and with the error
+//   EINVAL, a FIFO, device or socket (never waited for nor read without end).
 // - LZOpenFileA(path, record, OF_CREATE) prepares path to be created or replaced. The data goes to a
 //   temporary file made at once (unnamed where the file system allows, so that nothing can be left
 //   behind), so a missing or read-only folder fails here (LZERROR_BADOUTHANDLE, as does a path

@@ -223,7 +223,7 @@ TEST(Interpreter, FailuresAreLoggedAndTheNextLineRuns) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(s.LogLines(s.ErrorLog()),
             (Words{"kestrel-run - '_tempcom.bat' line 1: '" + s.own +
-                       "/compress.exe' failed with exit status 1: compress: cannot open 'missing.txt': No such file or "
+                       "/compress.exe' failed with exit status 1: compress.exe: cannot open 'missing.txt': No such file or "
                        "directory",
                    "kestrel-run - '_tempcom.bat' line 2: cannot run the line 'bogus x': unknown command",
                    "kestrel-run - '_tempcom.bat' line 3: cannot run the line 'compress \"unclosed': a double quote is "
