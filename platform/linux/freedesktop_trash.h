@@ -18,7 +18,8 @@ std::string TrashInfoDate(std::time_t time);
 std::string TrashInfoText(const std::string& path, std::time_t deletedAt);
 
 // The home trash: $XDG_DATA_HOME/Trash, or $HOME/.local/share/Trash when $XDG_DATA_HOME is unset or
-// not absolute.
+// not absolute (xdg_folders.h); the empty text without a usable home (then only a mount's own trash
+// can take a file).
 std::string HomeTrashFolder();
 
 struct TrashOutcome {

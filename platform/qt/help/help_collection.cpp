@@ -1,5 +1,7 @@
 #include "platform/qt/help/help_collection.h"
 
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -7,10 +9,10 @@
 #include <QFileInfo>
 #include <QHelpEngineCore>
 #include <QSqlDatabase>
-#include <QStandardPaths>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/linux/xdg_folders.h"
 #include "platform/run_time_error.h"
 
 namespace kestrel::platform::qthelp {
@@ -64,7 +66,10 @@ QString ReadText(const QString& path) {
 }  // namespace
 
 QString HelpCacheFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Kestrel/help");
+  const std::string cache = XdgFolder("XDG_CACHE_HOME", ".cache");
+  if (cache.empty())  // no usable home: a folder of this user's own for the run's temporary files
+    return QDir::tempPath() + QStringLiteral("/kestrel-help-%1").arg(getuid());
+  return QString::fromStdString(cache) + QStringLiteral("/Kestrel/help");
 }
 
 UserCollection PrepareUserCollection(const QString& installed) {
