@@ -10,6 +10,7 @@
 #include "platform/linux/lz_expand.h"
 #include "platform/lz.h"
 #include "tests/lz/lz_test_support.h"
+#include "tests/support/peer_programs.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestrel::test {
@@ -63,6 +64,8 @@ TEST(LzCopy, CopiesSourcesThatAreNotCompressedUnchanged) {
 }
 
 TEST(LzCopy, ExpandsFilesWrittenByMscompress) {
+  const std::string missing = MissingPeers();
+  ASSERT_TRUE(missing.empty()) << missing;
   TempDir dir;
   std::ifstream ls("/bin/ls", std::ios::binary);
   std::string binary((std::istreambuf_iterator<char>(ls)), {});
