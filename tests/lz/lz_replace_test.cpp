@@ -58,27 +58,6 @@ TEST(LzReplace, AnExistingDestinationKeepsItsIdentity) {
   }
 }
 
-// A folder that cannot be written holding a file that can: as root a read-only mount of the
-// folder with the file bound writable onto itself, otherwise the folder's mode.
-class ReadOnlyFolder {
- public:
-  explicit ReadOnlyFolder(const std::string& folder, const std::string& file) : folder_(folder) {
-    if (geteuid() != 0) {
-      chmod(folder.c_str(), 0555);
-      return;
-    }
-    mounts_.push_back(ScopedMount::ReadOnly(folder));
-    if (mounts_.back().error().empty()) mounts_.push_back(ScopedMount::WritableFile(file));
-    error_ = mounts_.back().error();
-  }
-  ~ReadOnlyFolder() { chmod(folder_.c_str(), 0755); }
-  const std::string& error() const { return error_; }
-
- private:
-  std::string folder_, error_;
-  std::vector<ScopedMount> mounts_;
-};
-
 TEST(LzReplace, AWritableFileInAReadOnlyFolderIsReplacedInPlace) {
   TempDir dir;
   const std::string folder = dir.MakeFolder("ro");

@@ -169,6 +169,21 @@ ScopedMount::~ScopedMount() {
   if (!folder_.empty()) umount2(folder_.c_str(), MNT_DETACH);
 }
 
+ReadOnlyFolder::ReadOnlyFolder(const std::string& folder, const std::string& file) : folder_(folder) {
+  if (geteuid() != 0) {
+    if (chmod(folder.c_str(), 0555) != 0) error_ = "chmod: " + std::string(std::strerror(errno));
+    return;
+  }
+  mounts_.push_back(ScopedMount::ReadOnly(folder));
+  if (mounts_.back().error().empty()) mounts_.push_back(ScopedMount::WritableFile(file));
+  error_ = mounts_.back().error();
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+  mounts_.clear();
+  chmod(folder_.c_str(), 0755);
+}
+
 namespace {
 
 std::string Output(const std::vector<std::string>& argv) {

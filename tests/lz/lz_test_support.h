@@ -54,6 +54,20 @@ class ScopedMount {
   std::string error_;
 };
 
+// A folder that cannot be written holding a file that can: as root a read-only mount of the
+// folder with the file bound writable onto itself, otherwise the folder's mode (restored when the
+// object goes). error() tells why it could not be had.
+class ReadOnlyFolder {
+ public:
+  ReadOnlyFolder(const std::string& folder, const std::string& file);
+  ~ReadOnlyFolder();
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string folder_, error_;
+  std::vector<ScopedMount> mounts_;
+};
+
 // What makes a file itself, beside its content: compared before and after it is replaced.
 struct FileIdentity {
   dev_t device = 0;

@@ -154,6 +154,29 @@ TEST(Tools, RestoreOptionNamesBothWays) {
   EXPECT_EQ(StoredChar(dir / "packed/NOTES_"), '_');
 }
 
+// An existing DESTINATION stays the same file, also in a folder that cannot be written.
+TEST(Tools, AnExistingDestinationKeepsItsIdentityAlsoInAReadOnlyFolder) {
+  TempDir dir;
+  const std::string data = TextBytes(100000);
+  WriteBytes(dir / "in", data);
+  WriteBytes(dir / "in._", Encoded(data));
+  const std::string folder = dir.MakeFolder("ro"), old = dir / "ro/old";
+  WriteBytes(old, "old content");
+  ASSERT_EQ(link(old.c_str(), (dir / "ro/other").c_str()), 0);
+  ASSERT_EQ(chmod(old.c_str(), 0604), 0);
+  ReadOnlyFolder ro(folder, old);
+  if (!ro.error().empty()) GTEST_SKIP() << "no read-only folder here: " << ro.error();
+  const FileIdentity before = IdentityOf(old);
+
+  ExpectSilentSuccess(Compress({dir / "in", old}));
+  EXPECT_EQ(ReadWholeFile(dir / "ro/other"), Encoded(data));
+  EXPECT_EQ(IdentityOf(old), before);
+  ExpectSilentSuccess(Expand({dir / "in._", old}));
+  EXPECT_TRUE(ReadWholeFile(dir / "ro/other") == data);
+  EXPECT_EQ(IdentityOf(old), before);
+  EXPECT_EQ(Listing(folder), (Names{"old", "other"}));
+}
+
 TEST(Tools, ExpandOntoItsOwnSource) {
   TempDir dir;
   const std::string data = TextBytes(100000);
