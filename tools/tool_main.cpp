@@ -7,7 +7,8 @@
 
 namespace kestrel::tools {
 
-int RunTool(int argc, char** argv, const std::string& fallback, const std::function<std::string(const std::string&)>& help,
+int RunTool(int argc, char** argv, const std::string& fallback,
+            const std::function<std::string(const std::string&)>& help,
             const std::function<std::optional<Failure>(const ToolArgs&)>& work) {
   const std::string tool = ToolName(argc > 0 ? argv[0] : nullptr, fallback);
   ToolArgs args = ParseToolArgs(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));

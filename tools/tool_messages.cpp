@@ -187,7 +187,8 @@ output may not be SOURCE itself.
 An existing DESTINATION gets the new content only once the whole output is written, and stays the
 same file (its links, permissions, owner and attributes are kept). On any failure or interruption
 nothing is left behind. Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
-)", tool, ExpandToolFor(tool));
+)",
+               tool, ExpandToolFor(tool));
 }
 
 std::string ExpandHelp(const std::string& tool) {
@@ -209,7 +210,8 @@ data cut short) is an error. Data after the length the header declares is ignore
 An existing DESTINATION gets the new content only once the whole output is written, and stays the
 same file (its links, permissions, owner and attributes are kept). On any failure or interruption
 nothing is left behind. Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
-)", tool);
+)",
+               tool);
 }
 
 }  // namespace kestrel::tools

@@ -30,7 +30,7 @@ enum class Problem {
   DestinationCreate,     // path, sysError
   DestinationWrite,      // path, sysError
   OutOfMemory,
-  Unexpected,            // path, detail: a failure of no kind above (the text it came with)
+  Unexpected,  // path, detail: a failure of no kind above (the text it came with)
 };
 
 struct Failure {

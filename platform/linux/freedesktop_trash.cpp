@@ -193,7 +193,8 @@ TrashOutcome MoveToTrash(const std::string& path, const std::string& mountInfoPa
   if (!realpath(folder.c_str(), real)) return fail(ErrnoText(errno));
   const std::string source = JoinPath(real, name);
   // Moving a file out of a folder changes the folder: where that is refused, no trash can help.
-  if (access(real, W_OK | X_OK) != 0) return fail("its folder " + std::string(real) + " cannot be changed: " + ErrnoText(errno));
+  if (access(real, W_OK | X_OK) != 0)
+    return fail("its folder " + std::string(real) + " cannot be changed: " + ErrnoText(errno));
 
   int last = 0;
   const std::string home = HomeTrashFolder();

@@ -23,8 +23,8 @@ struct Slot {
 };
 Slot slots[kSlots];
 
-std::atomic<int> holds{0};    // live InterruptHolds
-std::atomic<int> pending{0};  // a signal that came during a hold
+std::atomic<int> holds{0};        // live InterruptHolds
+std::atomic<int> pending{0};      // a signal that came during a hold
 std::atomic<bool> ending{false};  // the handler is deciding to end the process
 
 void RemoveTemps() {

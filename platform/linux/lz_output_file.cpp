@@ -248,7 +248,8 @@ int OutputFile::PutInPlace(bool durable) {
 
 // The whole result into the existing file: reserve, copy, cut to length.
 int OutputFile::CopyIntoExisting() {
-  struct stat result {}, old {};
+  struct stat result {
+  }, old{};
   if (fstat(fd_, &result) != 0 || fstat(destFd_, &old) != 0) return errno;
   if (int err = Reserve(destFd_, old.st_size, result.st_size)) return err;
   if (int err = CopyRange(fd_, destFd_, result.st_size)) return err;

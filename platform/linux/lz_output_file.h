@@ -49,8 +49,8 @@ class OutputFile {
   int PutInPlace(bool durable);
   int CopyIntoExisting();
 
-  int fd_ = -1;        // the temporary file, or the device or pipe written directly
-  int destFd_ = -1;    // an existing destination, open for writing until the commit
+  int fd_ = -1;      // the temporary file, or the device or pipe written directly
+  int destFd_ = -1;  // an existing destination, open for writing until the commit
   bool direct_ = false;
   std::string final_;  // the destination, links resolved
   std::string temp_;   // a named temporary file; empty for an unnamed one or when done

@@ -213,9 +213,10 @@ TEST_F(FileCommands, RenameToANameHoldingASlashIsRefusedWithABox) {
     env.user.AnswerInput(name);
     Dispatch(form, kRename);
     ASSERT_EQ(env.user.boxes.size(), 1u);
-    EXPECT_EQ(env.user.boxes[0].prompt, "\"" + name +
-                                            "\" cannot be a file name: a name cannot hold \"/\".\nRename gives the file "
-                                            "a new name in its folder; the file keeps its name.");
+    EXPECT_EQ(env.user.boxes[0].prompt,
+              "\"" + name +
+                  "\" cannot be a file name: a name cannot hold \"/\".\nRename gives the file "
+                  "a new name in its folder; the file keeps its name.");
     EXPECT_EQ(env.user.boxes[0].style, 48);
     EXPECT_EQ(env.user.boxes[0].title, "Kestrel");
     EXPECT_EQ(FileNames(form.File1), (std::vector<std::string>{"a.txt", "z.txt"}));
@@ -236,8 +237,8 @@ TEST_F(FileCommands, RenameToANameTooLongSaysSo) {
   EXPECT_EQ(env.user.boxes[0].prompt,
             "Error Number: 75\r\n\r\nPath/File access error: the name is too long\r\n\r\nPlease press Retry to try "
             "again or Cancel\r\nto abort the operation");
-  EXPECT_EQ(env.ErrorLog(), env.files.DateText() +
-                                " frmMainmPopUp2_Click - Path/File access error: the name is too long (75)\r\n");
+  EXPECT_EQ(env.ErrorLog(),
+            env.files.DateText() + " frmMainmPopUp2_Click - Path/File access error: the name is too long (75)\r\n");
   EXPECT_EQ(ReadWholeFile(Work("short.txt")), "s");
 }
 

@@ -95,7 +95,8 @@ TEST_F(Expand, AnEmptyCompressedFileExpandsToAnEmptyFile) {
 TEST_F(Expand, AnExistingDestinationStaysTheSameFile) {
   WriteBytes(env.workFolder + "/out/SETUP.EXE", "old");
   ASSERT_EQ(link((env.workFolder + "/out/SETUP.EXE").c_str(), (env.workFolder + "/out/other name").c_str()), 0);
-  struct stat before {}, after {};
+  struct stat before {
+  }, after{};
   ASSERT_EQ(stat((env.workFolder + "/out/SETUP.EXE").c_str(), &before), 0);
   ExpandFile("SETUP.EX_", [&](frmSaveDirectoryExpand& d) { SaveInto(d, "out"); });
   EXPECT_EQ(form->lblStatus.Caption(), "Expansion Completed");

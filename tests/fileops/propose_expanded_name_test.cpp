@@ -63,11 +63,11 @@ std::string Upper(std::string s) {
 // lower-case name. Each row is tried on a lower-case and on an upper-case name.
 TEST(ProposeExpandedName, EveryRowOfTheTableInBothCases) {
   const std::pair<const char*, const char*> rows[29] = {
-      {"ex_", "exe"}, {"dl_", "dll"}, {"oc_", "ocx"}, {"in_", "inf"}, {"hl_", "hlp"},   {"cn_", "cnt"},
-      {"ht_", "htm"}, {"cs_", "css"}, {"an_", "ani"}, {"gi_", "gif"}, {"tx_", "txt"},   {"bm_", "bmp"},
-      {"jpe_", "jpeg"}, {"zi_", "zip"}, {"do_", "doc"}, {"wr_", "wri"}, {"jp_", "jpg"}, {"mi_", "mid"},
-      {"ic_", "ico"}, {"wa_", "wav"}, {"pd_", "pdf"}, {"dt_", "dta"}, {"da_", "dat"},   {"pi_", "pif"},
-      {"ba_", "bat"}, {"md_", "mdb"}, {"cu_", "cur"}, {"xl_", "xls"}, {"htm_", "html"},
+      {"ex_", "exe"},   {"dl_", "dll"}, {"oc_", "ocx"}, {"in_", "inf"}, {"hl_", "hlp"},   {"cn_", "cnt"},
+      {"ht_", "htm"},   {"cs_", "css"}, {"an_", "ani"}, {"gi_", "gif"}, {"tx_", "txt"},   {"bm_", "bmp"},
+      {"jpe_", "jpeg"}, {"zi_", "zip"}, {"do_", "doc"}, {"wr_", "wri"}, {"jp_", "jpg"},   {"mi_", "mid"},
+      {"ic_", "ico"},   {"wa_", "wav"}, {"pd_", "pdf"}, {"dt_", "dta"}, {"da_", "dat"},   {"pi_", "pif"},
+      {"ba_", "bat"},   {"md_", "mdb"}, {"cu_", "cur"}, {"xl_", "xls"}, {"htm_", "html"},
   };
   for (const auto& [suffix, restored] : rows) {
     SCOPED_TRACE(suffix);

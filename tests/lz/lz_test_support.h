@@ -102,7 +102,7 @@ bool WaitUntilWriting(pid_t pid, const std::string& folder, int64_t bytes, int t
 class Child {
  public:
   explicit Child(const std::vector<std::string>& argv);  // stdout and stderr to /dev/null
-  explicit Child(const std::function<int()>& work);       // a fork of this process; exits with work()
+  explicit Child(const std::function<int()>& work);      // a fork of this process; exits with work()
   ~Child();
   pid_t pid() const { return pid_; }
   // Waits up to timeoutMs; the raw wait status, or -1 when it did not end (it is killed then).

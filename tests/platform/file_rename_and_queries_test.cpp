@@ -89,7 +89,8 @@ TEST(NoReplaceRename, FailuresAreTheProgramsRunTimeErrors) {
       {a, t / "no/such/folder/c", err::PathNotFound, "Path not found"},
       {a, t / std::string(300, 'x'), err::PathFileAccessError, "Path/File access error: the name is too long"},
   };
-  struct stat here {}, shm {};
+  struct stat here {
+  }, shm{};
   if (stat("/dev/shm", &shm) == 0 && stat(t.path().c_str(), &here) == 0 && shm.st_dev != here.st_dev)
     cases.push_back({a, "/dev/shm/kestrel-rename-test", err::PathFileAccessError,
                      "Path/File access error: the new name is on another file system"});

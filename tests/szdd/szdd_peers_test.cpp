@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/szdd/szdd_test_support.h"
 #include "tests/support/peer_programs.h"
+#include "tests/szdd/szdd_test_support.h"
 
 namespace kestrel::szdd::test {
 namespace {

@@ -216,35 +216,43 @@ void RunFailureCases(const char* exe, const std::vector<FailureCase>& cases,
 TEST(Tools, CompressFailuresLeaveEverythingAsItWas) {
   const std::vector<std::pair<std::string, std::string>> files = {
       {"REPORT.DOC", TextBytes(5000)}, {"NAME_", "underscore"}, {"r\xC3\xA9sum\xC3\xA9", "accent"}, {"old", "old"}};
-  RunFailureCases(COMPRESS_EXE,
-                  {
-                      {"missing source", {"missing", "out"}, "compress.exe: cannot open '@/missing': No such file or directory"},
-                      {"folder as source", {"folder", "out"}, "compress.exe: cannot open '@/folder': Is a directory"},
-                      {"device as source", {"/dev/zero", "out"},
-                       "compress.exe: '/dev/zero' is not a regular file (a pipe, device or socket cannot be read as one)"},
-                      {"folder without -r", {"REPORT.DOC", "folder"},
-                       "compress.exe: '@/folder' is a folder: give the output's file name, or use -r to name it after the "
-                       "source"},
-                      {"missing folder", {"REPORT.DOC", "nowhere/out"},
-                       "compress.exe: cannot create '@/nowhere/out': No such file or directory"},
-                      {"same file", {"REPORT.DOC", "REPORT.DOC"}, "compress.exe: the output '@/REPORT.DOC' is the source itself"},
-                      {"own name in own folder", {"-r", "NAME_", "."},
-                       "compress.exe: the compressed name of '@/NAME_' is its own name (it ends in \"_\"); give another "
-                       "DESTINATION"},
-                      {"last character not ASCII", {"-r", "r\xC3\xA9sum\xC3\xA9", "folder"},
-                       "compress.exe: the last character of '@/r\xC3\xA9sum\xC3\xA9' cannot be stored (printable ASCII "
-                       "only); name the output or leave out -r"},
-                      {"control characters in a name", {"line\nbreak\x7F", "out"},
-                       "compress.exe: cannot open '@/line\\x0Abreak\\x7F': No such file or directory"},
-                  },
-                  files);
+  RunFailureCases(
+      COMPRESS_EXE,
+      {
+          {"missing source", {"missing", "out"}, "compress.exe: cannot open '@/missing': No such file or directory"},
+          {"folder as source", {"folder", "out"}, "compress.exe: cannot open '@/folder': Is a directory"},
+          {"device as source",
+           {"/dev/zero", "out"},
+           "compress.exe: '/dev/zero' is not a regular file (a pipe, device or socket cannot be read as one)"},
+          {"folder without -r",
+           {"REPORT.DOC", "folder"},
+           "compress.exe: '@/folder' is a folder: give the output's file name, or use -r to name it after the "
+           "source"},
+          {"missing folder",
+           {"REPORT.DOC", "nowhere/out"},
+           "compress.exe: cannot create '@/nowhere/out': No such file or directory"},
+          {"same file", {"REPORT.DOC", "REPORT.DOC"}, "compress.exe: the output '@/REPORT.DOC' is the source itself"},
+          {"own name in own folder",
+           {"-r", "NAME_", "."},
+           "compress.exe: the compressed name of '@/NAME_' is its own name (it ends in \"_\"); give another "
+           "DESTINATION"},
+          {"last character not ASCII",
+           {"-r", "r\xC3\xA9sum\xC3\xA9", "folder"},
+           "compress.exe: the last character of '@/r\xC3\xA9sum\xC3\xA9' cannot be stored (printable ASCII "
+           "only); name the output or leave out -r"},
+          {"control characters in a name",
+           {"line\nbreak\x7F", "out"},
+           "compress.exe: cannot open '@/line\\x0Abreak\\x7F': No such file or directory"},
+      },
+      files);
 }
 
 TEST(Tools, CompressRefusesALinkToItsSourceAndHugeFiles) {
   TempDir dir;
   WriteBytes(dir / "in", "data");
   ASSERT_EQ(link((dir / "in").c_str(), (dir / "hard").c_str()), 0);
-  ExpectFailure(Compress({dir / "in", dir / "hard"}), "compress.exe: the output '" + dir / "hard" + "' is the source itself");
+  ExpectFailure(Compress({dir / "in", dir / "hard"}),
+                "compress.exe: the output '" + dir / "hard" + "' is the source itself");
   EXPECT_EQ(ReadWholeFile(dir / "hard"), "data");
 
   // 4 GiB, sparse: refused before anything is read.
@@ -325,7 +333,8 @@ TEST(Tools, CompressStopsCleanlyWhenTheDiskFillsWhileItWorks) {
   TempDir dir;
   WriteBytes(dir / "in", RandomBytes(1 << 20, 9));
   for (int i = 0; i < 6; ++i)
-    ExpectFailure(Compress({dir / "in", "/dev/full"}), "compress.exe: cannot write '/dev/full': No space left on device");
+    ExpectFailure(Compress({dir / "in", "/dev/full"}),
+                  "compress.exe: cannot write '/dev/full': No space left on device");
 }
 
 // A kernel attribute claims 4096 bytes and gives fewer: to compress it is a file that shrank.
@@ -335,7 +344,8 @@ TEST(Tools, CompressNoticesASourceThatGivesFewerBytesThanItsSize) {
     struct stat st {};
     const std::string content = ReadWholeFile(attribute);
     if (stat(attribute, &st) != 0 || content.empty() || content.size() >= static_cast<size_t>(st.st_size)) continue;
-    ExpectFailure(Compress({attribute, dir / "out"}), "compress.exe: '" + std::string(attribute) + "' became shorter while it was read");
+    ExpectFailure(Compress({attribute, dir / "out"}),
+                  "compress.exe: '" + std::string(attribute) + "' became shorter while it was read");
     EXPECT_EQ(Listing(dir.path()), Names{});
     return;
   }
@@ -352,7 +362,8 @@ TEST(Tools, CompressWithoutMemoryForItsBuffersSaysSo) {
   for (size_t kib = 2048; kib <= 65536; kib += 256) {
     const std::string limit = "--as=" + std::to_string(kib * 1024);
     if (RunProgram({prlimit, limit, "--", COMPRESS_EXE, "--help"}).exitCode != 0) continue;
-    ExpectFailure(RunProgram({prlimit, limit, "--", COMPRESS_EXE, dir / "in", dir / "out"}), "compress.exe: not enough memory");
+    ExpectFailure(RunProgram({prlimit, limit, "--", COMPRESS_EXE, dir / "in", dir / "out"}),
+                  "compress.exe: not enough memory");
     EXPECT_EQ(Listing(dir.path()), Names{"in"});
     return;
   }
@@ -374,7 +385,8 @@ TEST(Tools, ReadOnlyFolderFullDiskAndUnreadableSource) {
 
   for (std::string name : {"old", "new"}) {
     const std::string readOnly = ro + "/" + name, full = small + "/" + name;
-    ExpectFailure(Compress({dir / "in", readOnly}), "compress.exe: cannot create '" + readOnly + "': Read-only file system");
+    ExpectFailure(Compress({dir / "in", readOnly}),
+                  "compress.exe: cannot create '" + readOnly + "': Read-only file system");
     ExpectFailure(Expand({dir / "in._", readOnly}), "expand: cannot create '" + readOnly + "': Read-only file system");
     ExpectFailure(Compress({dir / "in", full}), "compress.exe: cannot write '" + full + "': No space left on device");
     ExpectFailure(Expand({dir / "in._", full}), "expand: cannot write '" + full + "': No space left on device");
@@ -389,7 +401,8 @@ TEST(Tools, ReadOnlyFolderFullDiskAndUnreadableSource) {
   // A write-only kernel attribute cannot be opened for reading, not even by root.
   for (const char* writeOnly : {"/sys/bus/pci/drivers_probe", "/sys/bus/platform/drivers_probe", "/sys/bus/cpu/uevent"}) {
     if (access(writeOnly, F_OK) != 0) continue;
-    ExpectFailure(Compress({writeOnly, dir / "out"}), "compress.exe: cannot open '" + std::string(writeOnly) + "': Permission denied");
+    ExpectFailure(Compress({writeOnly, dir / "out"}),
+                  "compress.exe: cannot open '" + std::string(writeOnly) + "': Permission denied");
     ExpectFailure(Expand({writeOnly, dir / "out"}), "expand: cannot open '" + std::string(writeOnly) + "': Permission denied");
     EXPECT_FALSE(PathExists(dir / "out"));
     return;
