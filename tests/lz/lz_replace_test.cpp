@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "platform/linux/lz_failure.h"
+#include "platform/linux/lz_interruptions.h"
 #include "platform/lz.h"
 #include "tests/lz/lz_test_support.h"
 #include "tests/support/privileges.h"
@@ -150,6 +151,38 @@ TEST(LzInterrupted, AKilledExpansionLeavesNothing) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     EXPECT_EQ(Listing(folder), (Names{"old"}));
     EXPECT_EQ(ReadWholeFile(folder + "/old"), "old content");
+  }
+}
+
+// The signal clean-up itself: a remembered temporary file goes with the signal, and a signal during
+// a commit waits until the commit is done; either way the process ends by that signal.
+TEST(LzInterrupted, SignalsRemoveTemporaryFilesAndWaitForACommit) {
+  TempDir dir;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const std::string temp = dir / "temp", survived = dir / "survived";
+    Child remover([&] {
+      WriteBytes(temp, "partial");
+      RememberTemp(temp);
+      raise(sig);
+      return 0;
+    });
+    int status = remover.Wait(20000);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_FALSE(PathExists(temp));
+
+    Child committer([&] {
+      {
+        InterruptHold hold;
+        raise(sig);
+        WriteBytes(survived, "the commit went on");
+      }
+      return 0;  // never reached: the held signal ends the process here
+    });
+    status = committer.Wait(20000);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(ReadWholeFile(survived), "the commit went on");
+    unlink(survived.c_str());
   }
 }
 
