@@ -158,7 +158,7 @@ std::string LinuxFiles::ProgramFolder() {
 std::string StateFolder() {
   const std::string state = XdgFolder("XDG_STATE_HOME", ".local/state");
   if (!state.empty()) return JoinPath(state, "Kestrel");
-  return "/tmp/kestrel-state-" + std::to_string(getuid());  // no usable home: a folder of this user's own
+  return OwnTempFolder("kestrel-state");  // no usable home
 }
 
 std::string LinuxFiles::WritableProgramFolder() {

@@ -37,7 +37,7 @@ class LinuxFiles : public Files {
 void SortNames(std::vector<std::string>& names);
 
 // $XDG_STATE_HOME/Kestrel, or ~/.local/state/Kestrel when it is unset or not absolute
-// (xdg_folders.h); /tmp/kestrel-state-UID without a usable home.
+// (xdg_folders.h); without a usable home, OwnTempFolder("kestrel-state").
 std::string StateFolder();
 
 }  // namespace kestrel::platform

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/paths.h"
 
@@ -33,6 +34,16 @@ std::string XdgFolder(const char* variable, const char* belowHome) {
   if (set && set[0] == '/') return NormalizePath(set);
   const std::string home = UsableHome();
   return home.empty() ? std::string() : JoinPath(home, belowHome);
+}
+
+std::string OwnTempFolder(const std::string& name) {
+  const std::string folder = "/tmp/" + name + "-" + std::to_string(getuid());
+  (void)mkdir(folder.c_str(), 0700);
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 022) == 0)
+    return folder;
+  std::string fresh = folder + "-XXXXXX";
+  return mkdtemp(fresh.data()) ? fresh : std::string();
 }
 
 }  // namespace kestrel::platform

@@ -15,4 +15,9 @@ std::string UsableHome();
 // XDG_CONFIG_HOME); the empty text when neither can be had.
 std::string XdgFolder(const char* variable, const char* belowHome);
 
+// A folder of this user's own below /tmp for what would go below the home when there is none:
+// /tmp/NAME-UID, made mode 0700, when it is (or can be made) a real folder that this user owns and
+// no one else may write; otherwise a fresh /tmp/NAME-UID-XXXXXX. The empty text when neither works.
+std::string OwnTempFolder(const std::string& name);
+
 }  // namespace kestrel::platform

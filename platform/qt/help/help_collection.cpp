@@ -1,7 +1,5 @@
 #include "platform/qt/help/help_collection.h"
 
-#include <unistd.h>
-
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -67,8 +65,7 @@ QString ReadText(const QString& path) {
 
 QString HelpCacheFolder() {
   const std::string cache = XdgFolder("XDG_CACHE_HOME", ".cache");
-  if (cache.empty())  // no usable home: a folder of this user's own for the run's temporary files
-    return QDir::tempPath() + QStringLiteral("/kestrel-help-%1").arg(getuid());
+  if (cache.empty()) return QString::fromStdString(OwnTempFolder("kestrel-help"));  // no usable home
   return QString::fromStdString(cache) + QStringLiteral("/Kestrel/help");
 }
 
