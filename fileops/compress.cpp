@@ -19,6 +19,7 @@
 #include "platform/services.h"
 #include "platform/shell.h"
 #include "platform/short_paths.h"
+#include "platform/text.h"
 #include "platform/window_toolkit.h"
 #include "shell/frmMain.h"
 
@@ -30,12 +31,6 @@ namespace {
 
 constexpr int kErrorStyle = 16;        // MB_ICONERROR with OK
 constexpr int kExclamationStyle = 48;  // MB_ICONEXCLAMATION with OK
-
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 // The name in folder, as it is spelled there, of a file that is wanted (lower case) in any letter
 // case; hidden files do not count. Empty when there is none or the folder cannot be read.

@@ -3,7 +3,8 @@
 namespace kestrel::platform {
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == '/') return folder + name;
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
   return folder + "/" + name;
 }
 

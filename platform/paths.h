@@ -6,6 +6,7 @@
 namespace kestrel::platform {
 
 // folder + "/" + name; the separator is added only when the folder does not already end in one.
+// An empty folder (the current one) gives name itself.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // folder with one trailing separator: "/home/a" -> "/home/a/", "/" -> "/".

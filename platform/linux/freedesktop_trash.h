@@ -18,7 +18,8 @@ std::string TrashInfoDate(std::time_t time);
 std::string TrashInfoText(const std::string& path, std::time_t deletedAt);
 
 // The home trash: $XDG_DATA_HOME/Trash, or $HOME/.local/share/Trash when $XDG_DATA_HOME is unset or
-// not absolute.
+// not absolute (xdg_folders.h); the empty text without a usable home (then only a mount's own trash
+// can take a file).
 std::string HomeTrashFolder();
 
 struct TrashOutcome {
@@ -32,7 +33,8 @@ struct TrashOutcome {
 // the home trash when it shares the home trash's file system (the trash folders are made, mode 0700,
 // with their parents, when missing); otherwise its mount's "$topdir/.Trash/$uid" when "$topdir/.Trash"
 // is a real folder with the sticky bit, else "$topdir/.Trash-$uid", made when missing. There "Path="
-// is relative to $topdir. mountInfoPath is the mount table read to find $topdir.
+// is relative to $topdir. A file whose folder cannot be changed (no write access, a read-only file
+// system) stays, with that as the reason. mountInfoPath is the mount table read to find $topdir.
 TrashOutcome MoveToTrash(const std::string& path, const std::string& mountInfoPath = "/proc/self/mountinfo");
 
 }  // namespace kestrel::platform

@@ -1,4 +1,5 @@
 #include "platform/linux/linux_files.h"
+#include "platform/linux/xdg_folders.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -155,10 +156,9 @@ std::string LinuxFiles::ProgramFolder() {
 }
 
 std::string StateFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return JoinPath(state, "Kestrel");
-  const char* home = std::getenv("HOME");
-  return JoinPath(JoinPath(home && home[0] == '/' ? home : "/tmp", ".local/state"), "Kestrel");
+  const std::string state = XdgFolder("XDG_STATE_HOME", ".local/state");
+  if (!state.empty()) return JoinPath(state, "Kestrel");
+  return OwnTempFolder("kestrel-state");  // no usable home
 }
 
 std::string LinuxFiles::WritableProgramFolder() {

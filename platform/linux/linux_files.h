@@ -36,7 +36,8 @@ class LinuxFiles : public Files {
 // Sorts names as the lists show them: letters without regard to case, then byte order.
 void SortNames(std::vector<std::string>& names);
 
-// $XDG_STATE_HOME/Kestrel, or ~/.local/state/Kestrel when it is unset or not absolute.
+// $XDG_STATE_HOME/Kestrel, or ~/.local/state/Kestrel when it is unset or not absolute
+// (xdg_folders.h); without a usable home, OwnTempFolder("kestrel-state").
 std::string StateFolder();
 
 }  // namespace kestrel::platform

@@ -43,7 +43,7 @@ give_to_user "$home"
 user_env=(env -i HOME="$home" XDG_STATE_HOME="$home/state" PATH="$PREFIX/bin:/usr/bin:/bin" LANG=C.UTF-8)
 in_work() { as_user "${user_env[@]}" sh -c 'cd "$HOME/work" && exec "$@"' sh "$@"; }
 
-for tool in kestrel-compress:compress kestrel-expand:expand kestrel-run:kestrel-run; do
+for tool in kestrel-compress:kestrel-compress kestrel-expand:kestrel-expand kestrel-run:kestrel-run; do
   out=$(in_work "${tool%%:*}" --version) || fail "${tool%%:*} --version failed"
   [ "$out" = "${tool#*:} (Kestrel) $version" ] || fail "${tool%%:*} --version says '$out'"
   in_work "${tool%%:*}" --help | grep -q '^Usage: ' || fail "${tool%%:*} --help shows no usage"

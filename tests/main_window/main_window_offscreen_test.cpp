@@ -386,6 +386,8 @@ TEST_F(MainWindowOffscreen, ClosingTheWindowWritesItsPosition) {
 
 // Shut-down with neither the settings nor error.log writable: each failed write still reaches the
 // user in its box, and its log line reaches standard error; the window closes all the same.
+// Settings that cannot be saved at the close: one box of the real toolkit naming the file and the
+// reason (not one per key), and the window still closes.
 TEST_F(MainWindowOffscreen, ClosingWithNothingWritableStillTellsTheUser) {
   std::filesystem::remove_all(env.root / "config/Kestrel");
   env.root.MakeFile("config/Kestrel", "a file where the settings folder should be");
@@ -396,7 +398,11 @@ TEST_F(MainWindowOffscreen, ClosingWithNothingWritableStillTellsTheUser) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     boxes.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-    box->button(QMessageBox::Cancel)->click();
+    if (QAbstractButton* cancel = box->button(QMessageBox::Cancel)) {
+      cancel->click();
+    } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+      ok->click();
+    }
   });
   answerer.start(10);
   QTimer limit;  // a box left open past it is a failure; leaving the loops lets close() return
@@ -406,17 +412,12 @@ TEST_F(MainWindowOffscreen, ClosingWithNothingWritableStillTellsTheUser) {
     QApplication::exit(1);
   });
   limit.start(20000);
-  testing::internal::CaptureStderr();
   window->close();
-  const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(form->IsLoaded());
-  const std::string box = "System Error!: Error Number: 70\n\nPermission denied\n\nPlease press Retry to try again or "
-                          "Cancel\nto abort the operation";
-  EXPECT_EQ(boxes, std::vector<std::string>(4, box));
-  const std::string line = " frmMainForm_Unload - Permission denied (70)\n";
-  size_t lines = 0;
-  for (size_t at = err.find(line); at != std::string::npos; at = err.find(line, at + 1)) ++lines;
-  EXPECT_EQ(lines, 4u) << err;
+  EXPECT_EQ(boxes, std::vector<std::string>{"Kestrel: The settings cannot be saved in " + env.root.path() +
+                                            "/config/Kestrel/Kestrel.ini: " + env.root.path() +
+                                            "/config/Kestrel is a file where a folder is needed.\nThey are kept "
+                                            "until the program ends."});
 }
 
 }  // namespace

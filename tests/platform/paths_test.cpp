@@ -11,6 +11,7 @@ TEST(Paths, JoinAddsOneSeparatorOnly) {
   EXPECT_EQ(JoinPath("/home/a", "x.txt"), "/home/a/x.txt");
   EXPECT_EQ(JoinPath("/", "x.txt"), "/x.txt");
   EXPECT_EQ(JoinPath("/media/usb/", "x"), "/media/usb/x");
+  EXPECT_EQ(JoinPath("", "x"), "x");  // the current folder
   EXPECT_EQ(WithTrailingSeparator("/"), "/");
   EXPECT_EQ(WithTrailingSeparator("/a"), "/a/");
 }

@@ -221,16 +221,17 @@ TEST(Interpreter, FailuresAreLoggedAndTheNextLineRuns) {
       "compress b.txt b.tx_\r\n"              // 6: runs
       "del _tempcom.bat\r\n");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(s.LogLines(s.ErrorLog()),
-            (Words{"kestrel-run - '_tempcom.bat' line 1: '" + s.own +
-                       "/compress.exe' failed with exit status 1: compress: cannot open 'missing.txt': No such file or "
-                       "directory",
-                   "kestrel-run - '_tempcom.bat' line 2: cannot run the line 'bogus x': unknown command",
-                   "kestrel-run - '_tempcom.bat' line 3: cannot run the line 'compress \"unclosed': a double quote is "
-                   "not closed",
-                   "kestrel-run - '_tempcom.bat' line 4: del: cannot delete 'nothing-here': No such file or directory",
-                   "kestrel-run - '_tempcom.bat' line 5: ren: 'b.txt' is not renamed to 'c.txt': a file of that name "
-                   "already exists"}));
+  EXPECT_EQ(
+      s.LogLines(s.ErrorLog()),
+      (Words{"kestrel-run - '_tempcom.bat' line 1: '" + s.own +
+                 "/compress.exe' failed with exit status 1: compress.exe: cannot open 'missing.txt': No such file or "
+                 "directory",
+             "kestrel-run - '_tempcom.bat' line 2: cannot run the line 'bogus x': unknown command",
+             "kestrel-run - '_tempcom.bat' line 3: cannot run the line 'compress \"unclosed': a double quote is "
+             "not closed",
+             "kestrel-run - '_tempcom.bat' line 4: del: cannot delete 'nothing-here': No such file or directory",
+             "kestrel-run - '_tempcom.bat' line 5: ren: 'b.txt' is not renamed to 'c.txt': a file of that name "
+             "already exists"}));
   EXPECT_EQ(Listing(s.work), (Words{"b.tx_", "b.txt", "c.txt"}));
   EXPECT_EQ(ExpandFile(s.work + "/b.tx_", s.dir / "back"), 1);
   EXPECT_EQ(ReadWholeFile(s.dir / "back"), "b");
