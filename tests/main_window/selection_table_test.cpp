@@ -11,13 +11,16 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
 
+#include "platform/qt/qt_folder_watcher.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/views/form_view.h"
 #include "platform/services.h"
@@ -48,6 +51,7 @@ class SelectionTable : public ::testing::Test {
     env->root.MakeFile("work/disk1/data.cab", "d");  // a folder holding a single file
     env->root.MakeFolder("work/disk2");
     platform::Svc().toolkit = &toolkit;
+    if (followDisk) platform::Svc().folderWatcher = &watcher;
     form = std::make_unique<frmMain>();
     form->Show();
     window = qobject_cast<platform::qtview::FormView*>(toolkit.WindowOf(*form));
@@ -110,6 +114,8 @@ class SelectionTable : public ::testing::Test {
 
   std::optional<test::ProgramServices> env;
   QtToolkit toolkit;
+  platform::QtFolderWatcher watcher;
+  bool followDisk = false;  // whether the lists watch their folders
   std::unique_ptr<frmMain> form;
   platform::qtview::FormView* window = nullptr;
   QAbstractItemView* files = nullptr;
@@ -299,6 +305,78 @@ TEST_F(SelectionTable, FolderListHighlightIsTheModelsByEveryRoute) {
       if (form->Dir1.List(i) == expected) index = i;
     ExpectFolderHighlight(index);
   }
+}
+
+// With the folder watcher the real window follows what others do to the folder it shows: within a
+// second (two on a loaded machine), keeping the selection of a file that is still there.
+class ListsFollowTheDisk : public SelectionTable {
+ protected:
+  void SetUp() override {
+    followDisk = true;
+    SelectionTable::SetUp();
+  }
+  bool Shows(QAbstractItemView* view, const std::string& row, bool shown = true) {
+    return QTest::qWaitFor(
+        [&] {
+          const std::vector<std::string> rows = test::RowTexts(*view);
+          return (std::find(rows.begin(), rows.end(), row) != rows.end()) == shown;
+        },
+        2000);
+  }
+  std::string Work(const std::string& name) const { return env->workFolder + "/" + name; }
+};
+
+TEST_F(ListsFollowTheDisk, FileListShowsFilesMadeRenamedAndRemovedByOthers) {
+  Click(files, 1);  // readme.txt
+  ASSERT_EQ(form->File1.List(form->File1.ListIndex()), "readme.txt");
+  form->lblStatus.SetCaption("Compression Completed");
+
+  env->root.MakeFile("work/apple.txt", "a");  // before the selected file
+  ASSERT_TRUE(Shows(files, "apple.txt"));
+  ExpectFileSelection(2);
+
+  std::filesystem::rename(Work("notes.txt"), Work("zeta.txt"));
+  ASSERT_TRUE(Shows(files, "zeta.txt"));
+  EXPECT_TRUE(Shows(files, "notes.txt", false));
+  EXPECT_EQ(test::RowTexts(*files), (std::vector<std::string>{"apple.txt", "readme.txt", "SETUP.EX_", "zeta.txt"}));
+  ExpectFileSelection(1);
+  EXPECT_EQ(form->lblStatus.Caption(), "Compression Completed");  // no user action: the result stays
+
+  std::filesystem::remove(Work("readme.txt"));  // the selected file goes: nothing is selected
+  ASSERT_TRUE(Shows(files, "readme.txt", false));
+  ExpectFileSelection(-1);
+}
+
+TEST_F(ListsFollowTheDisk, FolderListShowsFoldersMadeAndRemovedAndLeavesAFolderThatGoes) {
+  Click(folders, FolderRow(SubFolder("disk2")));
+  std::filesystem::create_directory(Work("archive"));
+  ASSERT_TRUE(Shows(folders, "archive"));
+  ExpectFolderHighlight(SubFolder("disk2"));
+
+  std::filesystem::remove(Work("disk2"));  // the highlighted folder goes: the current one is highlighted
+  ASSERT_TRUE(Shows(folders, "disk2", false));
+  ExpectFolderHighlight(-1);
+
+  // The folder shown goes: both lists move up to its parent.
+  OpenByDoubleClick("disk1");
+  ASSERT_EQ(form->File1.Path(), Work("disk1"));
+  std::filesystem::remove_all(Work("disk1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->Dir1.Path() == env->workFolder; }, 2000));
+  EXPECT_EQ(form->File1.Path(), env->workFolder);
+  EXPECT_EQ(test::RowTexts(*files), (std::vector<std::string>{"notes.txt", "readme.txt", "SETUP.EX_"}));
+}
+
+TEST_F(ListsFollowTheDisk, AFileListReadAgainKeepsItsScrollPosition) {
+  for (int i = 0; i < 200; ++i) env->root.MakeFile("work/many/f" + std::to_string(1000 + i));
+  form->Dir1.SetPath(Work("many"));
+  auto* bar = files->verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  const int scrolled = bar->value();
+  ASSERT_GT(scrolled, 0);
+  env->root.MakeFile("work/many/f0999");
+  ASSERT_TRUE(Shows(files, "f0999"));
+  QTest::qWait(50);  // the new entries laid out and drawn
+  EXPECT_EQ(bar->value(), scrolled);
 }
 
 // After the box for a folder that cannot be opened, the folder list shows the folder the file list

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollBar>
 
 namespace kestrel::platform::qtview {
 
@@ -13,17 +12,6 @@ BrowseListWidget::BrowseListWidget(QWidget* parent) : QListView(parent) {}
 int SelectedRow(const QAbstractItemView& view) {
   const QModelIndexList rows = view.selectionModel()->selectedIndexes();
   return rows.isEmpty() ? -1 : rows.first().row();
-}
-
-void BrowseListWidget::ShowEntriesOf(const std::string& folder, const std::function<void()>& reset) {
-  const bool sameFolder = folder == shownFolder_;
-  const int scrolled = verticalScrollBar()->value();
-  reset();
-  shownFolder_ = folder;
-  if (sameFolder && scrolled > 0) {
-    doItemsLayout();  // the scroll range of the new entries, so that the old position can be had
-    verticalScrollBar()->setValue(scrolled);
-  }
 }
 
 void BrowseListWidget::focusInEvent(QFocusEvent* e) {

@@ -5,8 +5,6 @@
 // list where nothing is selected shows nothing highlighted and nothing framed but the mark; and it
 // tells when the mouse press it handled is done, its selection already updated.
 #include <QListView>
-#include <functional>
-#include <string>
 
 namespace kestrel::platform::qtview {
 
@@ -18,9 +16,6 @@ class BrowseListWidget : public QListView {
 
   // True while a mouse press is handled: its selection changes are reported by UserPressed.
   bool Pressing() const { return pressing_; }
-  // Runs reset, the model's reset for the entries of folder. Entries of the folder shown before (a
-  // refresh) keep its scroll position; another folder's start at the top.
-  void ShowEntriesOf(const std::string& folder, const std::function<void()>& reset);
 
  signals:
   // A mouse press has been handled; the selection shows its outcome.
@@ -35,7 +30,6 @@ class BrowseListWidget : public QListView {
 
  private:
   bool pressing_ = false;
-  std::string shownFolder_;
 };
 
 // The row the list's selection holds, or -1 when nothing is selected.

@@ -89,7 +89,7 @@ bool DirListView::SwallowsMouse(const QMouseEvent& e) const {
 void DirListView::Apply(Aspect a) {
   const bool was = updating_;
   updating_ = true;
-  if (a == Aspect::Entries) view_->ShowEntriesOf(list_.Path(), [this] { adapter_->Reset(); });
+  if (a == Aspect::Entries) adapter_->Reset();
   if (a == Aspect::Entries || a == Aspect::Selection) {
     const QModelIndex current = adapter_->index(adapter_->RowOf(list_.ListIndex()));
     view_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);

@@ -1,12 +1,12 @@
 #pragma once
-// The folder list's view: a QListView over an adapter of the model. Rows are the chain from the
+// The folder list's view: a list widget over an adapter of the model. Rows are the chain from the
 // drive's root to the current folder (indexes -ChainLength() .. -1, an open folder each, indented by
 // depth) then the subfolders (0 .. ListCount() - 1, closed folders, one step further in).
 // The model's highlight is always the highlighted row: every change of it by the user (a click on a
 // row, on the highlighted row again, an arrow key) goes to UserSelect, so each left click raises
 // Click; a click on empty space or a Ctrl click, which would leave no row highlighted, keeps the
 // model's highlight, since the folder list always highlights one entry. A double click goes to
-// UserSelect then UserDblClick. A refresh of the folder shown keeps the scroll position.
+// UserSelect then UserDblClick.
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 

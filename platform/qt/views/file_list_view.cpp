@@ -49,7 +49,7 @@ bool FileListView::SwallowsMouse(const QMouseEvent& e) const {
 void FileListView::Apply(Aspect a) {
   const bool was = updating_;
   updating_ = true;
-  if (a == Aspect::Entries) view_->ShowEntriesOf(list_.Path(), [this] { adapter_->Reset(); });
+  if (a == Aspect::Entries) adapter_->Reset();
   if (a == Aspect::Entries || a == Aspect::Selection) {
     QItemSelectionModel* sel = view_->selectionModel();
     if (list_.ListIndex() < 0) {

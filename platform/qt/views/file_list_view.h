@@ -4,7 +4,7 @@
 // highlighted row, or none: every change of the highlight by the user (a click on a row, on the
 // selected row again or on empty space, an arrow key) goes to UserSelect, so each left click raises
 // Click; a double click goes to UserDblClick; a right click raises the mouse events and leaves the
-// selection where it was. A refresh of the folder listed keeps the scroll position.
+// selection where it was.
 #include <QAbstractListModel>
 
 #include "platform/browse_lists.h"
