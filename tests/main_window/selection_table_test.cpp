@@ -150,6 +150,7 @@ TEST_F(SelectionTable, FileListSelectsWhatIsHighlightedByEveryRoute) {
        },
        1},
       {"End", [](SelectionTable& t) { t.Key(t.files, Qt::Key_End); }, 2},
+      {"a file's first letter typed", [](SelectionTable& t) { t.Key(t.files, Qt::Key_S); }, 2},
       {"a click, then Home", [](SelectionTable& t) { t.Click(t.files, 2), QTest::keyClick(t.files, Qt::Key_Home); }, 0},
       {"Tab from the folder list",
        [](SelectionTable& t) {

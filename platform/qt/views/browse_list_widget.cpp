@@ -42,7 +42,9 @@ void BrowseListWidget::paintEvent(QPaintEvent* e) {
   QListView::paintEvent(e);
   if (!hasFocus()) return;
   // A dotted frame around the current entry, or around the whole list when it has none.
-  QRect mark = currentIndex().isValid() ? visualRect(currentIndex()) : viewport()->rect();
+  const QModelIndex current = currentIndex();
+  QRect mark = viewport()->rect();
+  if (current.isValid()) mark = visualRect(current).adjusted(indent_ ? indent_(current) : 0, 0, 0, 0);
   mark = mark.intersected(viewport()->rect()).adjusted(0, 0, -1, -1);
   if (mark.isEmpty()) return;
   QPainter painter(viewport());

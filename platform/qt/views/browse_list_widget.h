@@ -5,6 +5,7 @@
 // list where nothing is selected shows nothing highlighted and nothing framed but the mark; and it
 // tells when the mouse press it handled is done, its selection already updated.
 #include <QListView>
+#include <functional>
 
 namespace kestrel::platform::qtview {
 
@@ -16,6 +17,9 @@ class BrowseListWidget : public QListView {
 
   // True while a mouse press is handled: its selection changes are reported by UserPressed.
   bool Pressing() const { return pressing_; }
+  // How far right of its row an entry is drawn (the folder list indents by depth), so that the
+  // focus mark frames what is drawn. None unless set.
+  void SetEntryIndent(std::function<int(const QModelIndex&)> indent) { indent_ = std::move(indent); }
 
  signals:
   // A mouse press has been handled; the selection shows its outcome.
@@ -30,6 +34,7 @@ class BrowseListWidget : public QListView {
 
  private:
   bool pressing_ = false;
+  std::function<int(const QModelIndex&)> indent_;
 };
 
 // The row the list's selection holds, or -1 when nothing is selected.

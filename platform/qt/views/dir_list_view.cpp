@@ -46,6 +46,8 @@ DirListView::DirListView(DirListBox& model, QWidget* parent)
       adapter_(new DirListAdapter(model, this)) {
   view_->setModel(adapter_);
   view_->setItemDelegate(new IndentDelegate(view_));
+  view_->SetEntryIndent(
+      [](const QModelIndex& index) { return index.data(DirListAdapter::IndentRole).toInt() * IndentDelegate::kStep; });
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setUniformItemSizes(true);
