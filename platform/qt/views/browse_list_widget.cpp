@@ -24,7 +24,7 @@ void BrowseListWidget::focusInEvent(QFocusEvent* e) {
 
 QModelIndex BrowseListWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
   const int rows = model() ? model()->rowCount(rootIndex()) : 0;
-  if (!currentIndex().isValid() && rows > 0 && (action == MoveEnd || action == MovePageDown))
+  if (!currentIndex().isValid() && rows > 0 && action == MoveEnd)
     return model()->index(rows - 1, modelColumn(), rootIndex());
   return QListView::moveCursor(action, modifiers);
 }

@@ -27,7 +27,7 @@ class BrowseListWidget : public QListView {
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
-  // From no current entry, End and Page Down go to the last entry (Qt goes to the first for every key).
+  // From no current entry End goes to the last entry (Qt goes to the first for every key).
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void mousePressEvent(QMouseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
