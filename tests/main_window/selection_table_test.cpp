@@ -367,9 +367,13 @@ TEST_F(ListsFollowTheDisk, FolderListShowsFoldersMadeAndRemovedAndLeavesAFolderT
   EXPECT_EQ(test::RowTexts(*files), (std::vector<std::string>{"notes.txt", "readme.txt", "SETUP.EX_"}));
 }
 
+// A file list read again stays where the user scrolled it, also away from its selection; another
+// folder starts at its top.
 TEST_F(ListsFollowTheDisk, AFileListReadAgainKeepsItsScrollPosition) {
-  for (int i = 0; i < 200; ++i) env->root.MakeFile("work/many/f" + std::to_string(1000 + i));
+  for (const char* folder : {"many", "more"})
+    for (int i = 0; i < 200; ++i) env->root.MakeFile(std::string("work/") + folder + "/f" + std::to_string(1000 + i));
   form->Dir1.SetPath(Work("many"));
+  Click(files, 0);
   auto* bar = files->verticalScrollBar();
   bar->setValue(bar->maximum() / 2);
   const int scrolled = bar->value();
@@ -378,6 +382,11 @@ TEST_F(ListsFollowTheDisk, AFileListReadAgainKeepsItsScrollPosition) {
   ASSERT_TRUE(Shows(files, "f0999"));
   QTest::qWait(50);  // the new entries laid out and drawn
   EXPECT_EQ(bar->value(), scrolled);
+  ExpectFileSelection(1);  // f1000, now the second
+
+  form->Dir1.SetPath(Work("more"));
+  QTest::qWait(50);
+  EXPECT_EQ(bar->value(), 0);
 }
 
 // After the box for a folder that cannot be opened, the folder list shows the folder the file list

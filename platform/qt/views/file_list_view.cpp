@@ -49,17 +49,26 @@ bool FileListView::SwallowsMouse(const QMouseEvent& e) const {
 void FileListView::Apply(Aspect a) {
   const bool was = updating_;
   updating_ = true;
-  if (a == Aspect::Entries) adapter_->Reset();
+  if (a == Aspect::Entries) {
+    adapter_->Reset();
+    // Another folder starts at its top; the same one read again keeps its scroll position.
+    if (list_.Path() != shownPath_) view_->scrollToTop();
+    shownPath_ = list_.Path();
+  }
   if (a == Aspect::Entries || a == Aspect::Selection) {
     QItemSelectionModel* sel = view_->selectionModel();
     if (list_.ListIndex() < 0) {
       sel->clear();
     } else {
       const QModelIndex current = adapter_->index(list_.ListIndex());
+      // A new selection comes into sight; one kept by a refresh of the list shown leaves the
+      // scroll position alone. A view not shown yet scrolls to it when it is shown (Qt's auto
+      // scroll): scrolling now would lay out every entry of a window still being built.
+      const bool autoScroll = view_->hasAutoScroll();
+      view_->setAutoScroll(autoScroll && (a == Aspect::Selection || !view_->isVisible()));
       sel->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-      // A view not shown yet scrolls to its current entry when it is shown: scrolling now would lay
-      // out every entry of a window still being built.
-      if (view_->isVisible()) view_->scrollTo(current);
+      view_->setAutoScroll(autoScroll);
+      if (a == Aspect::Selection && view_->isVisible()) view_->scrollTo(current);
     }
   }
   if (a == Aspect::ToolTip) view_->setAccessibleName(ToQt(list_.ToolTipText()));

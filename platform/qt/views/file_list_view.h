@@ -4,8 +4,9 @@
 // highlighted row, or none: every change of the highlight by the user (a click on a row, on the
 // selected row again or on empty space, an arrow key) goes to UserSelect, so each left click raises
 // Click; a double click goes to UserDblClick; a right click raises the mouse events and leaves the
-// selection where it was.
+// selection where it was. A refresh keeps the scroll position; another folder starts at its top.
 #include <QAbstractListModel>
+#include <string>
 
 #include "platform/browse_lists.h"
 #include "platform/qt/views/browse_list_widget.h"
@@ -46,6 +47,7 @@ class FileListView : public ControlView {
   FileListBox& list_;
   BrowseListWidget* view_;
   FileListAdapter* adapter_;
+  std::string shownPath_;  // the folder whose entries the view shows
 };
 
 }  // namespace kestrel::platform::qtview
