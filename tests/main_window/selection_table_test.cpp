@@ -208,36 +208,39 @@ TEST_F(SelectionTable, FileListSelectsWhatIsHighlightedByEveryRoute) {
 }
 
 // The first file of a folder just opened, and the only file of a folder holding one: the case
-// where the program once never heard of the click.
-TEST_F(SelectionTable, FirstFileOfAFolderJustOpenedIsSelectedByAClick) {
-  const struct {
-    const char* name;
-    std::function<void(SelectionTable&)> open;
-  } opens[] = {
-      {"a double click", [](SelectionTable& t) { t.OpenByDoubleClick("disk1"); }},
-      {"Enter", [](SelectionTable& t) { t.OpenByEnter("disk1"); }},
+// where the program once never heard of the user's choice.
+TEST_F(SelectionTable, OnlyFileOfAFolderJustOpenedIsSelectedByAClickOrAKey) {
+  using Act = std::function<void(SelectionTable&)>;
+  const std::pair<const char*, Act> opens[] = {
+      {"opened by a double click", [](SelectionTable& t) { t.OpenByDoubleClick("disk1"); }},
+      {"opened by Enter", [](SelectionTable& t) { t.OpenByEnter("disk1"); }},
   };
-  for (const auto& open : opens) {
-    SCOPED_TRACE(open.name);
-    Afresh();
-    open.open(*this);
-    ASSERT_EQ(form->File1.Path(), env->workFolder + "/disk1");
-    EXPECT_EQ(form->ActiveControl(), &form->File1);
-    EXPECT_EQ(QApplication::focusWidget(), files);
-    ExpectFileSelection(-1);  // focused, nothing selected, no row framed
+  const std::pair<const char*, Act> choices[] = {
+      {"chosen by a click", [](SelectionTable& t) { t.Click(t.files, 0); }},
+      {"chosen by Down", [](SelectionTable& t) { QTest::keyClick(t.files, Qt::Key_Down); }},
+  };
+  for (const auto& [opened, open] : opens)
+    for (const auto& [chosen, choose] : choices) {
+      SCOPED_TRACE(std::string(opened) + ", " + chosen);
+      Afresh();
+      open(*this);
+      ASSERT_EQ(form->File1.Path(), env->workFolder + "/disk1");
+      EXPECT_EQ(form->ActiveControl(), &form->File1);
+      EXPECT_EQ(QApplication::focusWidget(), files);
+      ExpectFileSelection(-1);  // focused, nothing selected, no row framed
 
-    Click(files, 0);
-    ExpectFileSelection(0);
-    ASSERT_EQ(form->File1.ListIndex(), 0);
-    // The commands act on it: Properties opens for data.cab.
-    QString title;
-    test::WhenModal([&](QWidget* w) {
-      title = w->windowTitle();
-      if (auto* box = qobject_cast<QMessageBox*>(w)) box->button(QMessageBox::Ok)->click();
-    });
-    form->mnuProperties_Click();
-    EXPECT_EQ(title, "data.cab");
-  }
+      choose(*this);
+      ExpectFileSelection(0);
+      ASSERT_EQ(form->File1.ListIndex(), 0);
+      // The commands act on it: Properties opens for data.cab.
+      QString title;
+      test::WhenModal([&](QWidget* w) {
+        title = w->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) box->button(QMessageBox::Ok)->click();
+      });
+      form->mnuProperties_Click();
+      EXPECT_EQ(title, "data.cab");
+    }
 }
 
 TEST_F(SelectionTable, NothingHighlightedMeansCommandsDoNothing) {
