@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -319,13 +320,13 @@ class ListsFollowTheDisk : public SelectionTable {
     followDisk = true;
     SelectionTable::SetUp();
   }
-  bool Shows(QAbstractItemView* view, const std::string& row, bool shown = true) {
+  bool Shows(QAbstractItemView* view, const std::string& row, bool shown = true, int timeoutMs = 2000) {
     return QTest::qWaitFor(
         [&] {
           const std::vector<std::string> rows = test::RowTexts(*view);
           return (std::find(rows.begin(), rows.end(), row) != rows.end()) == shown;
         },
-        2000);
+        timeoutMs);
   }
   std::string Work(const std::string& name) const { return env->workFolder + "/" + name; }
 };
@@ -368,6 +369,26 @@ TEST_F(ListsFollowTheDisk, FolderListShowsFoldersMadeAndRemovedAndLeavesAFolderT
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->Dir1.Path() == env->workFolder; }, 2000));
   EXPECT_EQ(form->File1.Path(), env->workFolder);
   EXPECT_EQ(test::RowTexts(*files), (std::vector<std::string>{"notes.txt", "readme.txt", "SETUP.EX_"}));
+}
+
+// Compress writes its file in the background, after the command's own refresh of the list: the
+// real launcher, interpreter and compressor, copied beside the program.
+TEST_F(ListsFollowTheDisk, AFileCompressedInTheBackgroundShowsOnceWritten) {
+  const std::filesystem::path built = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  for (const char* tool : {"kestrel.pif", "kestrel-run", "compress.exe"}) {
+    if (!std::filesystem::exists(built / tool)) GTEST_SKIP() << tool << " is not built";
+    std::filesystem::copy_file(built / tool, std::filesystem::path(env->programFolder) / tool);
+  }
+  Click(files, 1);                       // readme.txt
+  test::WhenModal([](QWidget* dialog) {  // Compress To: Save, in the main window's folder
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text().remove('&') == "Save") b->click();
+  });
+  form->mnuCompress_Click();
+  ASSERT_EQ(form->lblStatus.Caption(), "Compression Completed") << env->ErrorLog();
+  EXPECT_TRUE(Shows(files, "readme.tx_", true, 10000)) << env->ErrorLog();
+  EXPECT_EQ(test::RowTexts(*files), (std::vector<std::string>{"notes.txt", "readme.tx_", "readme.txt", "SETUP.EX_"}));
+  ExpectFileSelection(2);  // still readme.txt
 }
 
 // A file list read again stays where the user scrolled it, also away from its selection; another
