@@ -15,6 +15,7 @@
 #include "platform/qt/end_on_signals.h"
 #include "platform/qt/font_warmup.h"
 #include "platform/qt/help/qt_help.h"
+#include "platform/qt/qt_folder_watcher.h"
 #include "platform/qt/qt_instance.h"
 #include "platform/qt/qt_links.h"
 #include "platform/qt/qt_settings.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
   LinuxFileOperation fileOperation;
   QtLinks links;
   QtHelp help;
+  QtFolderWatcher folderWatcher;
   Services& services = Svc();
   services.files = &files;
   services.drives = &drives;
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
   services.fileOperation = &fileOperation;
   services.links = &links;
   services.help = &help;
+  services.folderWatcher = &folderWatcher;
   services.app.HelpFile = kestrel::HelpFileFromSettings();
   services.app.StartPath = startPath;
 

@@ -17,6 +17,7 @@ class Shell;
 class ShortPaths;
 class Links;
 class Help;
+class FolderWatcher;
 
 // What the program knows of itself.
 struct AppInfo {
@@ -42,10 +43,12 @@ struct Services {
   ShortPaths* shortPaths = nullptr;
   Links* links = nullptr;
   Help* help = nullptr;
+  FolderWatcher* folderWatcher = nullptr;  // optional: the browsing lists follow the disk when set
   AppInfo app;
 };
 
-// The installed services. A missing service is a programming error: callers may assume all are set.
+// The installed services. A missing service is a programming error: callers may assume all are set,
+// except the folder watcher.
 Services& Svc();
 
 }  // namespace kestrel::platform

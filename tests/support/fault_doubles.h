@@ -6,6 +6,7 @@
 
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/run_time_error.h"
 
 namespace kestrel::test {
 
@@ -27,11 +28,12 @@ class DrivesWithUnreadyDrive : public platform::Drives {
   std::string unready_;
 };
 
-// The real files service, except that folders on unreadyRoot cannot be read (71), or, with
-// outOfMemory, that reading them runs out of memory (std::bad_alloc).
+// The real files service, except that folders on unreadyRoot cannot be read (71, or the number in
+// failure), or, with outOfMemory, that reading them runs out of memory (std::bad_alloc).
 class FilesWithUnreadyDrive : public platform::Files {
  public:
   bool outOfMemory = false;
+  int32_t failure = platform::err::DiskNotReady;
   FilesWithUnreadyDrive(platform::Files& real, std::string unreadyRoot);
   std::vector<std::string> SubFolders(const std::string& folder) override;
   std::vector<std::string> FileNames(const std::string& folder) override;
