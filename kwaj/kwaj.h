@@ -48,7 +48,7 @@ struct Header {
 };
 
 enum class Error {
-  NotKwaj,          // the data does not begin with the magic
+  WrongMagic,       // the data does not begin with the magic
   TruncatedHeader,  // the data ends inside the header
   BadHeader,        // a field runs past the data offset, or a name or extension is too long
   UnknownMethod,    // a method other than 0 to 4
@@ -68,7 +68,7 @@ class CodecError : public std::runtime_error {
 // Whether p (n bytes) begins with the 8-byte magic.
 bool HasMagic(const uint8_t* p, size_t n);
 
-// Reads the header, exactly dataOffset bytes of the stream. Throws CodecError NotKwaj,
+// Reads the header, exactly dataOffset bytes of the stream. Throws CodecError WrongMagic,
 // TruncatedHeader or BadHeader.
 Header ReadHeader(const szdd::ReadFn& read);
 

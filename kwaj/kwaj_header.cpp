@@ -58,7 +58,7 @@ Header ReadHeader(const szdd::ReadFn& read) {
     if (k == 0) break;
     got += k;
   }
-  if (!HasMagic(fixed, got)) throw CodecError(Error::NotKwaj, "not a KWAJ file");
+  if (!HasMagic(fixed, got)) throw CodecError(Error::WrongMagic, "not a KWAJ file");
   if (got < sizeof fixed) throw CodecError(Error::TruncatedHeader, "the KWAJ header is cut short");
   Header h;
   h.method = Le16(fixed + 8);

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SZDD\x88\xF0\x27\x33"
                   "A\0\0\0\0\0");
             },
-            Error::NotKwaj},
+            Error::WrongMagic},
         Row{"fixed_header_cut", [] { return Cut(MakeHeader(0, NoLength(), 0), 4); }, Error::TruncatedHeader},
         Row{"fields_cut", [] { return Cut(MakeHeader(0, {}, 10), 2); }, Error::TruncatedHeader},
         Row{"data_offset_inside_header",
