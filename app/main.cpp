@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <optional>
 
+#include "fileops/compress_report.h"
 #include "help/help_file.h"
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_file_operation.h"
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
   services.links = &links;
   services.help = &help;
   services.app.HelpFile = kestrel::HelpFileFromSettings();
+  // A compression that fails in the background is shown once the event loop is free for a box.
+  instance.OnReport([&toolkit](const std::string& report) {
+    toolkit.Post([report] { kestrel::ShowCompressReport(report); });
+  });
 
   kestrel::frmMain mainWindow;
   mainWindow.Show();

@@ -11,6 +11,10 @@
 //                      on this connection found (else of the active window); answered once the key
 //                      events have been dispatched
 //                      -> DONE | NOWINDOW
+//   REPORT <text>      a program this copy started (the compression script's interpreter) reports a
+//                      failure of its background run, for the copy to show; the text is escaped as
+//                      titles are (EscapeTitle)
+//                      -> DONE
 //   anything else      -> ERROR
 //
 // These functions only build and read the texts; they are pure std C++.
@@ -23,10 +27,14 @@ namespace kestrel::platform::instance_protocol {
 
 constexpr std::size_t kMaxLineLength = 4096;
 
-enum class RequestKind { Activate, Enter };
+// The environment variable through which the first copy names its socket to the programs it starts,
+// for their REPORT requests.
+inline constexpr const char* kReportSocketVariable = "KESTREL_REPORT_SOCKET";
+
+enum class RequestKind { Activate, Enter, Report };
 struct Request {
   RequestKind kind;
-  std::string title;  // ACTIVATE only, unescaped
+  std::string title;  // ACTIVATE: the title; REPORT: the text; unescaped
   bool operator==(const Request&) const = default;
 };
 
@@ -40,6 +48,7 @@ std::optional<std::string> UnescapeTitle(std::string_view escaped);
 // The request lines, '\n' included.
 std::string ActivateRequest(std::string_view title);
 std::string EnterRequest();
+std::string ReportRequest(std::string_view text);
 // A received line without its '\n'; nothing for a line that is no request.
 std::optional<Request> ParseRequest(std::string_view line);
 

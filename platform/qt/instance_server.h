@@ -3,6 +3,7 @@
 // answering the requests of instance_protocol.h. Served from the GUI thread's event loop through
 // socket notifiers.
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ class InstanceServer {
   // Listens at socketPath with access for this user only, first removing a socket left there by a
   // copy that ended without cleaning up: call it only while holding the lock. False when it cannot.
   bool Listen(const std::string& socketPath);
+  // Receives the text of each REPORT request, from the event loop.
+  void OnReport(std::function<void(const std::string&)> handler) { onReport_ = std::move(handler); }
 
  private:
   struct Connection;
@@ -43,6 +46,7 @@ class InstanceServer {
   std::string path_;
   QSocketNotifier* incoming_ = nullptr;
   std::vector<ConnectionPtr> connections_;
+  std::function<void(const std::string&)> onReport_;
 };
 
 }  // namespace kestrel::platform
