@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,8 +75,13 @@ int Run(int argc, char** argv) {
     LogFailure(name, 0, f);
     failures.push_back(ScriptFailureText(f));
   } else {
+    // A compressed file that was never written cannot be renamed either: the report names the
+    // compression's failure only (the log has both).
+    std::set<std::string> notWritten;
     ScriptRunner runner(script, place, [&](size_t line, const ScriptCommand& cmd, const ScriptFailure& f) {
       LogFailure(name, line, f);
+      if (cmd.kind == ScriptCommand::Compress) notWritten.insert(cmd.args[1]);
+      if (cmd.kind == ScriptCommand::Ren && notWritten.count(cmd.args[0])) return;
       failures.push_back(ScriptReportText(cmd, f));
     });
     done = runner.Run(script.Content());

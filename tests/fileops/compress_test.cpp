@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -510,6 +511,31 @@ TEST(Compress, TwoRunsBackToBackOnLargeFilesBothComplete) {
                         30s));
   EXPECT_TRUE(SevenZip(w.env.workFolder + "/out1/first.bi_") == first);
   EXPECT_TRUE(SevenZip(w.env.workFolder + "/out2/second.tx_") == second);
+}
+
+// In a locale whose encoding is not UTF-8, a name valid there (and one in UTF-8 on the same disk)
+// is compressed and renamed as its bytes stand.
+TEST(Compress, NamesOfANonUtf8LocaleAreCompressed) {
+  const char* latin1 = "en_US.ISO-8859-1";
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, latin1)) GTEST_SKIP() << "no " << latin1 << " locale on this system";
+  {
+    ScopedEnv locale{"LC_ALL", latin1};  // for the interpreter and the compressor too
+    CompressWorld w;
+    const std::string out = w.env.root.MakeFolder("work/out");
+    for (const std::string& name : {std::string("Caf\xE9 cr\xE8me.txt"), std::string("caf\xC3\xA9.txt")}) {
+      SCOPED_TRACE(name);
+      WriteBytes(w.env.workFolder + "/" + name, "data of " + name);
+      w.env.user.boxes.clear();
+      w.CompressFile(name, w.Into("out"));
+      EXPECT_TRUE(w.env.user.boxes.empty()) << w.env.user.boxes.front().prompt;
+      EXPECT_EQ(w.form->lblStatus.Caption(), "Compression Completed");
+      ASSERT_TRUE(w.WaitForTheScriptToFinish());
+      const std::string packed = name.substr(0, name.size() - 1) + "_";
+      EXPECT_EQ(SevenZip(out + "/" + packed), "data of " + name);
+    }
+  }
+  std::setlocale(LC_ALL, before.c_str());
 }
 
 // What a failed background run reports comes up in a box while the program runs.
