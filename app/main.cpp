@@ -57,9 +57,8 @@ int main(int argc, char** argv) {
   services.help = &help;
   services.app.HelpFile = kestrel::HelpFileFromSettings();
   // A compression that fails in the background is shown once the event loop is free for a box.
-  instance.OnReport([&toolkit](const std::string& report) {
-    toolkit.Post([report] { kestrel::ShowCompressReport(report); });
-  });
+  instance.OnReport(
+      [&toolkit](const std::string& report) { toolkit.Post([report] { kestrel::ShowCompressReport(report); }); });
 
   kestrel::frmMain mainWindow;
   mainWindow.Show();

@@ -31,7 +31,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int kMissingStyle = mb::OkOnly | mb::IconError;       // 16: a component is missing
+constexpr int kMissingStyle = mb::OkOnly | mb::IconError;        // 16: a component is missing
 constexpr int kRefusedStyle = mb::OkOnly | mb::IconExclamation;  // 48: this file or folder cannot be done
 constexpr int64_t kLargestSource = (int64_t{1} << 32) - 1;       // the format stores the length in 32 bits
 
@@ -105,7 +105,8 @@ bool CompressorMissing(ErrorFrame& frame) {
 
 // The sources' checks: a name the script can carry, a file that can be read, a length the format
 // can store.
-bool SourceRefused(ErrorFrame& frame, const std::string& path, const std::string& longName, const std::string& dosName) {
+bool SourceRefused(ErrorFrame& frame, const std::string& path, const std::string& longName,
+                   const std::string& dosName) {
   if (Refuses(
           frame, [&] { return !FitsRenameLine(longName) || dosName.empty(); },
           [&] { return NameNotScriptableMessage(longName); }, kRefusedStyle))
@@ -113,8 +114,8 @@ bool SourceRefused(ErrorFrame& frame, const std::string& path, const std::string
   std::optional<std::string> unreadable;
   frame.step([&] { unreadable = FailureOf([&] { Svc().files->CheckReadable(path); }); });
   if (Refuses(
-          frame, [&] { return unreadable.has_value(); },
-          [&] { return SourceUnreadableMessage(longName, *unreadable); }, kRefusedStyle))
+          frame, [&] { return unreadable.has_value(); }, [&] { return SourceUnreadableMessage(longName, *unreadable); },
+          kRefusedStyle))
     return true;
   return Refuses(
       frame, [&] { return Svc().files->FileLength(path) > kLargestSource; },
@@ -157,7 +158,8 @@ bool WriteAndLaunchScript(ErrorFrame& frame, const frmMain& form, const std::str
   auto writeStep = [&](auto&& f) { written = frame.step(f) && written; };
   writeStep([&] { scriptFolder = files.WritableProgramFolder(); });
   writeStep([&] { scriptPath = JoinPath(scriptFolder, kScriptName); });
-  writeStep([&] { lines = CompressScriptLines(form.txtDOSPath.Text(), Items(form.lstDOSName), Items(form.lstLongName), D); });
+  writeStep(
+      [&] { lines = CompressScriptLines(form.txtDOSPath.Text(), Items(form.lstDOSName), Items(form.lstLongName), D); });
   writeStep([&] { lock = files.LockFolder(scriptFolder); });
   const bool opened = written && frame.step([&] { handle = files.OpenForOutput(scriptPath); });
   written = written && opened;
@@ -165,10 +167,12 @@ bool WriteAndLaunchScript(ErrorFrame& frame, const frmMain& form, const std::str
   writeStep([&] { files.Close(handle); });
 
   bool launched = false;
-  if (written) frame.step([&] { launched = Svc().shell->ShellExecute(JoinPath(files.ProgramFolder(), launcher), scriptFolder); });
+  if (written)
+    frame.step([&] { launched = Svc().shell->ShellExecute(JoinPath(files.ProgramFolder(), launcher), scriptFolder); });
   if (opened && !launched) frame.step([&] { files.RemoveFile(scriptPath); });
   lock.reset();
-  if (written && !launched) frame.step([&] { Svc().toolkit->MsgBox(LauncherMissingMessage(), kMissingStyle, "Kestrel"); });
+  if (written && !launched)
+    frame.step([&] { Svc().toolkit->MsgBox(LauncherMissingMessage(), kMissingStyle, "Kestrel"); });
   return launched;
 }
 }  // namespace

@@ -9,7 +9,8 @@ namespace kestrel {
 
 void ShowCompressReport(const std::string& report) {
   using namespace platform;
-  SkipFailure([&] { Svc().toolkit->MsgBox(BackgroundFailureMessage(report), mb::OkOnly | mb::IconExclamation, "Kestrel"); });
+  SkipFailure(
+      [&] { Svc().toolkit->MsgBox(BackgroundFailureMessage(report), mb::OkOnly | mb::IconExclamation, "Kestrel"); });
 }
 
 }  // namespace kestrel

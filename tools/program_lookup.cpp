@@ -25,7 +25,8 @@ std::optional<std::string> FindInFolder(const std::string& folder, const std::st
   std::optional<std::string> best;
   while (dirent* e = readdir(dir)) {
     const std::string name = e->d_name;
-    if (name.empty() || name[0] == '.' || LowerAscii(name) != wanted || !IsRegularFile(JoinPath(folder, name))) continue;
+    if (name.empty() || name[0] == '.' || LowerAscii(name) != wanted || !IsRegularFile(JoinPath(folder, name)))
+      continue;
     if (!best || name == wanted || (*best != wanted && name < *best)) best = name;
   }
   return best;

@@ -16,8 +16,7 @@ std::string ScriptFailureText(const ScriptFailure& f) {
   switch (f.kind) {
     case ScriptFailure::Usage:
       return f.detail + " (usage: " + kInterpreterName + " SCRIPT)";
-    case ScriptFailure::ScriptUnreadable:
-      return "cannot read the script " + p + ": " + SystemText(f.sysError);
+    case ScriptFailure::ScriptUnreadable: return "cannot read the script " + p + ": " + SystemText(f.sysError);
     case ScriptFailure::BadLine:
       return "cannot run the line " + p + ": " + f.detail;
     case ScriptFailure::ProgramMissing:
@@ -45,8 +44,8 @@ std::string ScriptReportText(const ScriptCommand& cmd, const ScriptFailure& f) {
     return "The file " + QuotePath(cmd.args[0]) + " was not compressed to " + QuotePath(cmd.args[1]) + ": " +
            ScriptFailureText(f);
   if (cmd.kind == ScriptCommand::Ren)
-    return "The compressed file " + QuotePath(cmd.args[0]) + " did not get its name " + QuotePath(cmd.args[1]) +
-           ": " + ScriptFailureText(f);
+    return "The compressed file " + QuotePath(cmd.args[0]) + " did not get its name " + QuotePath(cmd.args[1]) + ": " +
+           ScriptFailureText(f);
   return ScriptFailureText(f);
 }
 

@@ -13,17 +13,17 @@ inline constexpr const char* kInterpreterName = "kestrel-run";
 
 struct ScriptFailure {
   enum Kind {
-    Usage,            // detail: what is wrong with the command line
-    ScriptUnreadable, // path, sysError
-    BadLine,          // path: the line; detail: why it cannot be run (the parser's error)
-    ProgramMissing,   // name: the program's file (compress.exe)
-    StartFailed,      // path, sysError
-    ProgramFailed,    // path, status: exit status; detail: the program's last line on stderr
-    ProgramKilled,    // path, status: the signal
-    RenameNotBare,    // name
-    RenameExists,     // path, name
-    RenameFailed,     // path, name, sysError
-    DeleteFailed,     // path, sysError
+    Usage,             // detail: what is wrong with the command line
+    ScriptUnreadable,  // path, sysError
+    BadLine,           // path: the line; detail: why it cannot be run (the parser's error)
+    ProgramMissing,    // name: the program's file (compress.exe)
+    StartFailed,       // path, sysError
+    ProgramFailed,     // path, status: exit status; detail: the program's last line on stderr
+    ProgramKilled,     // path, status: the signal
+    RenameNotBare,     // name
+    RenameExists,      // path, name
+    RenameFailed,      // path, name, sysError
+    DeleteFailed,      // path, sysError
   };
   ScriptFailure(Kind k = Usage, std::string where = {}, std::string newName = {}, int err = 0, int st = 0)
       : kind(k), path(std::move(where)), name(std::move(newName)), sysError(err), status(st) {}

@@ -71,12 +71,8 @@ void frmMain::ProcMsg(int32_t hWnd, int32_t uMsg, int32_t wParam, int32_t lParam
   if (uMsg != static_cast<int32_t>(kTrayCallbackMessage)) return;
   // Each step on its own: a failing one is skipped.
   switch (lParam) {
-    case WM_LBUTTONDOWN:
-      SkipFailure([&] { Hide(); });
-      break;
-    case WM_LBUTTONDBLCLK:
-      SkipFailure([&] { Show(0); });
-      break;
+    case WM_LBUTTONDOWN: SkipFailure([&] { Hide(); }); break;
+    case WM_LBUTTONDBLCLK: SkipFailure([&] { Show(0); }); break;
     case WM_RBUTTONUP:
       SkipFailure([&] { SetForegroundWindow(hWnd); });
       SkipFailure([&] { Svc().toolkit->PopupMenu(*this, mnuPopUp); });

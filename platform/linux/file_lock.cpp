@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 namespace kestrel::platform {

@@ -52,9 +52,10 @@ struct RunningCopy {
 
 // The program's folder as the build places it, with compressor as compress.exe.
 void InstallComponents(const std::string& folder, const std::string& compressor) {
-  for (const auto& [from, to] : {std::pair<std::string, std::string>{std::string(PROGRAM_DIR) + "/kestrel.pif", "kestrel.pif"},
-                                 {std::string(PROGRAM_DIR) + "/kestrel-run", "kestrel-run"},
-                                 {compressor, "compress.exe"}}) {
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{std::string(PROGRAM_DIR) + "/kestrel.pif", "kestrel.pif"},
+        {std::string(PROGRAM_DIR) + "/kestrel-run", "kestrel-run"},
+        {compressor, "compress.exe"}}) {
     std::filesystem::copy_file(from, folder + "/" + to);
     chmod((folder + "/" + to).c_str(), 0755);
   }
@@ -86,7 +87,8 @@ TEST(CompressReport, TheCompressorsOwnErrorReachesTheRunningCopy) {
   const std::optional<std::string> report = copy.WaitForReport();
   ASSERT_TRUE(report) << "nothing reached the running copy; error.log: " << env.ErrorLog();
   EXPECT_EQ(*report, "The file '" + env.workFolder + "/a.txt' was not compressed to '" + out + "/a.tx_': '" +
-                         env.programFolder + "/compress.exe' failed with exit status 4: fake compress: told to fail "
+                         env.programFolder +
+                         "/compress.exe' failed with exit status 4: fake compress: told to fail "
                          "with 4");
   EXPECT_NE(env.ErrorLog().find("failed with exit status 4"), std::string::npos) << "the log has it too";
 }

@@ -193,8 +193,7 @@ TEST(Compress, TheLauncherAndCompressorChecks) {
   TempDir pathDir;
   const std::string pathFolder = pathDir.MakeFolder("path b");
   const std::vector<Case> cases = {
-      {"no launcher", [](CompressWorld& t) { unlink((t.env.programFolder + "/kestrel.pif").c_str()); },
-       kLauncherBox},
+      {"no launcher", [](CompressWorld& t) { unlink((t.env.programFolder + "/kestrel.pif").c_str()); }, kLauncherBox},
       {"neither launcher nor compressor",
        [](CompressWorld& t) {
          unlink((t.env.programFolder + "/kestrel.pif").c_str());
@@ -360,7 +359,7 @@ TEST(Compress, AScriptMissingALineIsNeitherLaunchedNorLeftBehind) {
   const std::string out = w.env.root.MakeFolder("work/out");
   const std::string whole = "compress " + w.env.workFolder + "/a.txt " + out + "/a.tx_\r\n" + "ren " + out +
                             "/a.tx_ \"a.tx_\"\r\n";  // the del line is the one that cannot be written
-  w.env.user.Answer(2);  // Cancel
+  w.env.user.Answer(2);                              // Cancel
   const struct sigaction ignore {};
   struct sigaction previous {};
   struct sigaction ignoring = ignore;
@@ -465,7 +464,8 @@ TEST(Compress, WhatWouldFailInTheBackgroundIsRefusedBeforeTheLaunch) {
   w.env.user.boxes.clear();
   Dispatch(*w.form, 0);
   ASSERT_EQ(w.env.user.boxes.size(), 1u);
-  EXPECT_EQ(w.env.user.boxes[0].prompt, "The file \"gone.txt\" cannot be compressed: it cannot be read (Path not found).");
+  EXPECT_EQ(w.env.user.boxes[0].prompt,
+            "The file \"gone.txt\" cannot be compressed: it cannot be read (Path not found).");
   EXPECT_EQ(w.env.user.boxes[0].style, 48);
   EXPECT_FALSE(PathExists(w.Script()));
   if (geteuid() == 0) GTEST_SKIP() << "root can read every file: the unreadable source needs an ordinary user";
@@ -506,9 +506,12 @@ TEST(Compress, TwoRunsBackToBackOnLargeFilesBothComplete) {
   w.CompressFile("first.bin", w.Into("out1"));
   w.CompressFile("second.txt", w.Into("out2"));
   EXPECT_EQ(w.form->lblStatus.Caption(), "Compression Completed");
-  ASSERT_TRUE(WaitUntil([&] { return !PathExists(w.Script()) && Listing(w.env.workFolder + "/out1") == Names{"first.bi_"} &&
-                                     Listing(w.env.workFolder + "/out2") == Names{"second.tx_"}; },
-                        30s));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return !PathExists(w.Script()) && Listing(w.env.workFolder + "/out1") == Names{"first.bi_"} &&
+               Listing(w.env.workFolder + "/out2") == Names{"second.tx_"};
+      },
+      30s));
   EXPECT_TRUE(SevenZip(w.env.workFolder + "/out1/first.bi_") == first);
   EXPECT_TRUE(SevenZip(w.env.workFolder + "/out2/second.tx_") == second);
 }
@@ -561,7 +564,9 @@ TEST(Compress, SeveralCopiesCompressingAtOnceLoseNothing) {
     std::filesystem::copy_file(std::string(PROGRAM_DIR) + "/" + name, program + "/" + name);
     chmod((program + "/" + name).c_str(), std::string(name) == "kestrel.pif" ? 0644 : 0755);
   }
-  auto data = [](int copy, int j) { return "copy " + std::to_string(copy) + " file " + std::to_string(j) + "\n" + TextBytes(2000 + j); };
+  auto data = [](int copy, int j) {
+    return "copy " + std::to_string(copy) + " file " + std::to_string(j) + "\n" + TextBytes(2000 + j);
+  };
   std::vector<pid_t> copies;
   for (int copy = 0; copy < kCopies; ++copy) {
     const pid_t pid = fork();
@@ -586,12 +591,14 @@ TEST(Compress, SeveralCopiesCompressingAtOnceLoseNothing) {
         if (w.form->lblStatus.Caption() != "Compression Completed" || !w.env.user.boxes.empty()) ++failures;
       }
       // The sources stay until the scripts have read them (or one has failed: error.log says).
-      WaitUntil([&] {
-        if (PathExists(program + "/error.log")) return true;
-        for (int j = 0; j < kEach; ++j)
-          if (!PathExists(out + "/c" + std::to_string(copy) + "-" + std::to_string(j) + ".tx_")) return false;
-        return true;
-      }, 30s);
+      WaitUntil(
+          [&] {
+            if (PathExists(program + "/error.log")) return true;
+            for (int j = 0; j < kEach; ++j)
+              if (!PathExists(out + "/c" + std::to_string(copy) + "-" + std::to_string(j) + ".tx_")) return false;
+            return true;
+          },
+          30s);
       platform::Svc().files = &w.env.files;
     }
     _exit(failures == 0 ? 0 : 1);
@@ -602,9 +609,12 @@ TEST(Compress, SeveralCopiesCompressingAtOnceLoseNothing) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy's Compress did not complete";
   }
   const size_t all = static_cast<size_t>(kCopies) * kEach;
-  WaitUntil([&] {
-    return PathExists(program + "/error.log") || (Listing(out).size() == all && !PathExists(program + "/_tempcom.bat"));
-  }, 30s);
+  WaitUntil(
+      [&] {
+        return PathExists(program + "/error.log") ||
+               (Listing(out).size() == all && !PathExists(program + "/_tempcom.bat"));
+      },
+      30s);
   EXPECT_EQ(Listing(out).size(), all);
   EXPECT_EQ(ReadWholeFile(program + "/error.log"), "");
   EXPECT_EQ(Listing(program), (Names{"compress.exe", "kestrel-run", "kestrel.pif"}));

@@ -258,11 +258,14 @@ TEST_F(InstanceTest, FirstCopyPassesOnTheReportsOfTheProgramsItStarts) {
     const auto deadline = local_socket::Clock::now() + 10s;
     UniqueFd fd = local_socket::Connect(first.SocketPath(), deadline);
     std::string pending;
-    if (fd && local_socket::SendAll(fd.Get(), "REPORT The file 'a 100%25.txt' was not compressed:%0D%0ANo space left on device\n", deadline))
+    if (fd &&
+        local_socket::SendAll(
+            fd.Get(), "REPORT The file 'a 100%25.txt' was not compressed:%0D%0ANo space left on device\n", deadline))
       reply = local_socket::ReadLine(fd.Get(), pending, 4096, deadline);
   });
   const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (reports.empty() && std::chrono::steady_clock::now() < deadline) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (reports.empty() && std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   program.join();
   EXPECT_EQ(reply, std::optional<std::string>("DONE"));
   EXPECT_EQ(reports, std::vector<std::string>{text});

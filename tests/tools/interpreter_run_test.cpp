@@ -19,8 +19,8 @@
 
 #include "platform/linux/file_lock.h"
 #include "platform/linux/linux_files.h"
-#include "platform/linux/local_socket.h"
 #include "platform/linux/linux_short_paths.h"
+#include "platform/linux/local_socket.h"
 #include "platform/paths.h"
 #include "platform/version.h"
 #include "tests/lz/lz_test_support.h"
@@ -148,16 +148,22 @@ TEST(Interpreter, CompressRunsOnlyTheCompressorTheProgramsCheckFinds) {
       {"PATH in its order", {{"pathB", "compress.exe"}, {"pathA", "compress.exe"}}, "pathA/compress.exe"},
       {"the second PATH folder", {{"pathB", "compress.exe"}}, "pathB/compress.exe"},
       {"letter case does not matter", {{"pathA", "COMPRESS.EXE"}}, "pathA/COMPRESS.EXE"},
-      {"lower case first of two spellings", {{"pathA", "Compress.exe"}, {"pathA", "compress.exe"}}, "pathA/compress.exe"},
-      {"a folder named compress.exe is passed over", {{"own", "compress.exe/"}, {"pathB", "compress.exe"}},
+      {"lower case first of two spellings",
+       {{"pathA", "Compress.exe"}, {"pathA", "compress.exe"}},
+       "pathA/compress.exe"},
+      {"a folder named compress.exe is passed over",
+       {{"own", "compress.exe/"}, {"pathB", "compress.exe"}},
        "pathB/compress.exe"},
-      {"a compress.com planted beside the program never runs", {{"own", "compress.com"}, {"pathB", "compress.exe"}},
+      {"a compress.com planted beside the program never runs",
+       {{"own", "compress.com"}, {"pathB", "compress.exe"}},
        "pathB/compress.exe"},
-      {"nor one in the working folder", {{"work", "compress.com"}, {"work", "compress.exe"}, {"pathB", "compress.exe"}},
+      {"nor one in the working folder",
+       {{"work", "compress.com"}, {"work", "compress.exe"}, {"pathB", "compress.exe"}},
        "pathB/compress.exe"},
       {"a batch file is no compressor", {{"own", "compress.bat"}, {"pathA", "compress.exe"}}, "pathA/compress.exe"},
       {"only the Unix compress and look-alikes",
-       {{"pathA", "compress"}, {"work", "compress.exe"}, {"own", "compress.com"}, {"pathB", "compress.bat"}}, ""},
+       {{"pathA", "compress"}, {"work", "compress.exe"}, {"own", "compress.com"}, {"pathB", "compress.bat"}},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -265,9 +271,9 @@ TEST(Interpreter, ACompressorEndedByASignalIsAFailure) {
     s.env.Set("FAKE_COMPRESS_SIGNAL", std::to_string(sig));
     RunResult r = s.Run("compress a b\r\ndel _tempcom.bat\r\n");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(s.LogLines(s.ErrorLog()), (Words{"kestrel-run - '_tempcom.bat' line 1: '" + s.own +
-                                               "/compress.exe' was ended by signal " + std::to_string(sig) + " (" + name +
-                                               ")"}));
+    EXPECT_EQ(s.LogLines(s.ErrorLog()),
+              (Words{"kestrel-run - '_tempcom.bat' line 1: '" + s.own + "/compress.exe' was ended by signal " +
+                     std::to_string(sig) + " (" + name + ")"}));
     EXPECT_FALSE(PathExists(s.work + "/b"));
   }
 }
@@ -467,8 +473,7 @@ TEST(Interpreter, TheSelfDeletionWaitsForTheScriptsLock) {
   ScriptPlace s;
   s.Fake(s.own, "compress.exe");
   int error = 0;
-  platform::UniqueFd lock =
-      platform::LockExclusive(s.work, std::chrono::milliseconds(1000), error);
+  platform::UniqueFd lock = platform::LockExclusive(s.work, std::chrono::milliseconds(1000), error);
   ASSERT_TRUE(lock) << error;
   RunResult r;
   std::thread run([&] { r = s.Run("compress a b\r\ndel _tempcom.bat\r\n"); });

@@ -18,10 +18,10 @@
 namespace kestrel::tools {
 namespace {
 
+using test::Listing;
 using test::ReadWholeFile;
 using test::TempDir;
 using test::WriteBytes;
-using test::Listing;
 
 using Words = std::vector<std::string>;
 
@@ -129,15 +129,19 @@ TEST(ScriptText, LogLines) {
        "kestrel-run - '_tempcom.bat' line 1: '/p/compress.exe' failed with exit status 1: compress: cannot open "
        "'/x': No such file or directory"},
       {bad, 2, "kestrel-run - '_tempcom.bat' line 2: cannot run the line 'ren a \"b': a double quote is not closed"},
-      {{ScriptFailure::ProgramMissing, {}, "compress.exe"}, 3,
+      {{ScriptFailure::ProgramMissing, {}, "compress.exe"},
+       3,
        "kestrel-run - '_tempcom.bat' line 3: compress: no compress.exe beside the interpreter or in a folder of "
        "PATH"},
-      {{ScriptFailure::RenameExists, "/d/A\x01.DO_", "B.do_"}, 4,
+      {{ScriptFailure::RenameExists, "/d/A\x01.DO_", "B.do_"},
+       4,
        "kestrel-run - '_tempcom.bat' line 4: ren: '/d/A\\x01.DO_' is not renamed to 'B.do_': a file of that name "
        "already exists"},
-      {{ScriptFailure::ProgramKilled, "/p/compress.exe", {}, 0, 9}, 5,
+      {{ScriptFailure::ProgramKilled, "/p/compress.exe", {}, 0, 9},
+       5,
        "kestrel-run - '_tempcom.bat' line 5: '/p/compress.exe' was ended by signal 9 (Killed)"},
-      {{ScriptFailure::ScriptUnreadable, "_tempcom.bat", {}, 2}, 0,
+      {{ScriptFailure::ScriptUnreadable, "_tempcom.bat", {}, 2},
+       0,
        "kestrel-run - '_tempcom.bat': cannot read the script '_tempcom.bat': No such file or directory"},
   };
   for (const Case& c : cases) EXPECT_EQ(ScriptLogText("_tempcom.bat", c.line, c.failure), c.text);
@@ -159,7 +163,8 @@ TEST(ScriptText, WhatTheRunningProgramIsToldOfAFailedRun) {
 
   EXPECT_EQ(ReportText({}), "");
   EXPECT_EQ(ReportText({"one", "two"}), "one\r\ntwo");
-  EXPECT_EQ(ReportText({"1", "2", "3", "4", "5", "6", "7"}), "1\r\n2\r\n3\r\n4\r\n5\r\n(and 2 more failures, in error.log)");
+  EXPECT_EQ(ReportText({"1", "2", "3", "4", "5", "6", "7"}),
+            "1\r\n2\r\n3\r\n4\r\n5\r\n(and 2 more failures, in error.log)");
   EXPECT_EQ(ReportText({std::string(5000, 'x')}), std::string(3000, 'x') + "...");
 }
 
