@@ -46,7 +46,8 @@ class Files {
   virtual std::unique_ptr<FileLock> LockFolder(const std::string& folder) = 0;
 
   // What keeps this process from reading the file at path, or from making a file in folder, thrown
-  // as the run-time error the attempt would meet (70 "Permission denied", 53 "File not found" ...);
+  // as the run-time error the attempt would meet (70 "Permission denied", 76 "Path not found", 61
+  // "Disk full" for a folder on a file system without room left ...);
   // nothing happens when it can. Checked before work is handed to an outside program that would
   // otherwise fail where no one sees it.
   virtual void CheckReadable(const std::string& path) = 0;

@@ -2,6 +2,7 @@
 // on its folder, and whether a file can be read or a folder written before an outside program is sent.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,8 +45,15 @@ void LinuxFiles::CheckReadable(const std::string& path) {
 }
 
 void LinuxFiles::CheckWritableFolder(const std::string& folder) {
-  // Making a file needs write and search access to the folder, on a file system mounted writable.
+  // Making a file needs write and search access to the folder, on a file system mounted writable,
+  // and room: a file system without a free block or a free file for this user takes nothing.
   if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) throw ErrorFromErrno(errno);
+  struct statvfs fs {};
+  if (statvfs(folder.c_str(), &fs) != 0) return;  // room unknown: the compressor will tell
+  const bool privileged = geteuid() == 0;          // root may use the blocks kept for it
+  const auto blocks = privileged ? fs.f_bfree : fs.f_bavail;
+  const auto files = privileged ? fs.f_ffree : fs.f_favail;
+  if (blocks == 0 || (fs.f_files != 0 && files == 0)) throw RunTimeError(err::DiskFull);
 }
 
 }  // namespace kestrel::platform

@@ -454,6 +454,22 @@ TEST(Compress, WhatWouldFailInTheBackgroundIsRefusedBeforeTheLaunch) {
   EXPECT_EQ(w.form->lblStatus.Caption(), "");
   EXPECT_TRUE(w.env.user.pointerChanges.empty());
   chmod(locked.c_str(), 0755);
+  mount.reset();
+
+  // A destination folder on a file system without room left (a full tmpfs, where root may mount).
+  if (geteuid() == 0) {
+    const std::string full = w.env.root.MakeFolder("work/full");
+    ScopedMount small = ScopedMount::SmallFileSystem(full, 64 * 1024);
+    ASSERT_EQ(small.error(), "");
+    WriteBytes(full + "/filler", std::string(64 * 1024, 'x'));  // as much as it takes
+    w.env.user.boxes.clear();
+    w.CompressFile("a.txt", w.Into("full"));
+    ASSERT_EQ(w.env.user.boxes.size(), 1u);
+    EXPECT_EQ(w.env.user.boxes[0].prompt, "Nothing can be compressed into \"" + full +
+                                              "/\": no file can be made in that folder (Disk full).\r\n\r\nChoose "
+                                              "another folder.");
+    EXPECT_FALSE(PathExists(w.Script()));
+  }
 
   // A source that cannot be read: one gone since the list was read, and (root reads every file)
   // one without read access.
