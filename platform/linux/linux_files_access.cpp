@@ -50,7 +50,7 @@ void LinuxFiles::CheckWritableFolder(const std::string& folder) {
   if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) throw ErrorFromErrno(errno);
   struct statvfs fs {};
   if (statvfs(folder.c_str(), &fs) != 0) return;  // room unknown: the compressor will tell
-  const bool privileged = geteuid() == 0;          // root may use the blocks kept for it
+  const bool privileged = geteuid() == 0;         // root may use the blocks kept for it
   const auto blocks = privileged ? fs.f_bfree : fs.f_bavail;
   const auto files = privileged ? fs.f_ffree : fs.f_favail;
   if (blocks == 0 || (fs.f_files != 0 && files == 0)) throw RunTimeError(err::DiskFull);
