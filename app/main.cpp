@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fileops/compress_report.h"
 #include "help/help_file.h"
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_file_operation.h"
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
   services.folderWatcher = &folderWatcher;
   services.app.HelpFile = kestrel::HelpFileFromSettings();
   services.app.StartPath = startPath;
+  // A compression that fails in the background is shown once the event loop is free for a box.
+  instance.OnReport(
+      [&toolkit](const std::string& report) { toolkit.Post([report] { kestrel::ShowCompressReport(report); }); });
 
   kestrel::frmMain mainWindow;
   EndOnSignals endOnSignals([&mainWindow] { mainWindow.UserClose(); });

@@ -59,4 +59,24 @@ std::string LastElement(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::vector<std::string> SearchPathFolders(const char* path) {
+  std::vector<std::string> folders;
+  if (!path) return folders;
+  const std::string list = path;
+  size_t start = 0;
+  for (;;) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start) folders.push_back(list.substr(start, end - start));
+    if (end == list.size()) return folders;
+    start = end + 1;
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace kestrel::platform

@@ -16,7 +16,6 @@
 #include <optional>
 
 #include "platform/linux/folder_entries.h"
-#include "platform/linux/locale_text.h"
 #include "platform/linux/no_replace_rename.h"
 #include "platform/linux/write_all.h"
 #include "platform/paths.h"
@@ -96,9 +95,7 @@ int32_t LinuxFiles::OpenForOutput(const std::string& path) {
 
 void LinuxFiles::WriteLine(int32_t handle, const std::string& text) {
   if (!outputs_.count(handle)) throw RunTimeError(err::BadFileNameOrNumber);
-  const std::optional<std::string> encoded = Utf8ToLocale(text);
-  if (!encoded) throw RunTimeError(err::InvalidProcedureCall);
-  if (int e = WriteAll(handle, *encoded + "\r\n")) throw ErrorFromErrno(e);
+  if (int e = WriteAll(handle, text + "\r\n")) throw ErrorFromErrno(e);
 }
 
 void LinuxFiles::Close(int32_t handle) {

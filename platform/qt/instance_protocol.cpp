@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view kActivate = "ACTIVATE ";
 constexpr std::string_view kEnter = "ENTER";
 constexpr std::string_view kOpen = "OPEN ";
+constexpr std::string_view kReport = "REPORT ";
 
 constexpr std::array<std::pair<Reply, std::string_view>, 5> kReplies{{
     {Reply::Found, "FOUND"},
@@ -71,11 +72,13 @@ std::string ActivateRequest(std::string_view title) {
 std::string EnterRequest() { return std::string(kEnter) + '\n'; }
 
 std::string OpenRequest(std::string_view path) { return std::string(kOpen) + EscapeTitle(path) + '\n'; }
+std::string ReportRequest(std::string_view text) { return std::string(kReport) + EscapeTitle(text) + '\n'; }
 
 std::optional<Request> ParseRequest(std::string_view line) {
   if (line == kEnter) return Request{RequestKind::Enter, {}};
   for (const auto& [prefix, kind] :
-       {std::pair{kActivate, RequestKind::Activate}, std::pair{kOpen, RequestKind::Open}}) {
+       {std::pair{kActivate, RequestKind::Activate}, std::pair{kOpen, RequestKind::Open},
+        std::pair{kReport, RequestKind::Report}}) {
     if (!line.starts_with(prefix)) continue;
     std::optional<std::string> text = UnescapeTitle(line.substr(prefix.size()));
     if (text) return Request{kind, std::move(*text)};

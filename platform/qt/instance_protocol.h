@@ -14,6 +14,9 @@
 //   OPEN <path>        open the file or folder at the absolute <path> (escaped as a title is) in the
 //                      main window; answered at once, the opening waits while a modal window or a
 //                      pop-up menu is open
+//   REPORT <text>      a program this copy started (the compression script's interpreter) reports a
+//                      failure of its background run, for the copy to show; the text is escaped as
+//                      titles are (EscapeTitle)
 //                      -> DONE
 //   anything else      -> ERROR
 //
@@ -27,10 +30,14 @@ namespace kestrel::platform::instance_protocol {
 
 constexpr std::size_t kMaxLineLength = 4096;
 
-enum class RequestKind { Activate, Enter, Open };
+// The environment variable through which the first copy names its socket to the programs it starts,
+// for their REPORT requests.
+inline constexpr const char* kReportSocketVariable = "KESTREL_REPORT_SOCKET";
+
+enum class RequestKind { Activate, Enter, Open, Report };
 struct Request {
   RequestKind kind;
-  std::string title;  // ACTIVATE: the title; OPEN: the path; unescaped
+  std::string title;  // ACTIVATE: the title; OPEN: the path; REPORT: the text; unescaped
   bool operator==(const Request&) const = default;
 };
 
@@ -45,6 +52,7 @@ std::optional<std::string> UnescapeTitle(std::string_view escaped);
 std::string ActivateRequest(std::string_view title);
 std::string EnterRequest();
 std::string OpenRequest(std::string_view path);
+std::string ReportRequest(std::string_view text);
 // A received line without its '\n'; nothing for a line that is no request.
 std::optional<Request> ParseRequest(std::string_view line);
 

@@ -119,6 +119,12 @@ void InstanceServer::ServeLines(const ConnectionPtr& c) {
 void InstanceServer::Serve(const ConnectionPtr& c, std::string_view line) {
   std::optional<ip::Request> request = ip::ParseRequest(line);
   if (!request) return SendLine(c, ip::ReplyLine(ip::Reply::Error));
+  if (request->kind == ip::RequestKind::Report) {
+    // Answered first: the peer does not wait for what the report sets off (a box, say).
+    SendLine(c, ip::ReplyLine(ip::Reply::Done));
+    if (onReport_) onReport_(request->title);
+    return;
+  }
   if (request->kind == ip::RequestKind::Open) {
     pendingOpen_ = request->title;
     SendLine(c, ip::ReplyLine(ip::Reply::Done));

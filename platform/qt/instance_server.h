@@ -28,6 +28,8 @@ class InstanceServer {
   // Listens at socketPath with access for this user only, first removing a socket left there by a
   // copy that ended without cleaning up: call it only while holding the lock. False when it cannot.
   bool Listen(const std::string& socketPath);
+  // Receives the text of each REPORT request, from the event loop.
+  void OnReport(std::function<void(const std::string&)> handler) { onReport_ = std::move(handler); }
 
  private:
   struct Connection;
@@ -51,6 +53,7 @@ class InstanceServer {
   std::function<void(const std::string&)> open_;
   std::optional<std::string> pendingOpen_;  // the last path asked for while a modal window was open
   QTimer* openRetry_ = nullptr;
+  std::function<void(const std::string&)> onReport_;
 };
 
 }  // namespace kestrel::platform

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_instance.h"
 
 #include <QCoreApplication>
+#include <cstdlib>
 
 #include "platform/linux/instance_lock.h"
 #include "platform/linux/local_socket.h"
@@ -43,12 +44,21 @@ bool QtInstance::PrevInstance() {
     server_ = std::make_unique<InstanceServer>([this](const std::string& path) {
       if (openHandler_) openHandler_(path);
     });
-    server_->Listen(SocketPath());  // without it this copy still runs, just unreachable
+    // Without the socket this copy still runs, just unreachable.
+    if (server_->Listen(SocketPath())) {
+      server_->OnReport(onReport_);
+      setenv(ip::kReportSocketVariable, SocketPath().c_str(), 1);
+    }
     return false;
   }
   prevInstance_ = lock_->state() == InstanceLock::State::HeldElsewhere;
   lock_.reset();
   return *prevInstance_;
+}
+
+void QtInstance::OnReport(std::function<void(const std::string&)> handler) {
+  onReport_ = std::move(handler);
+  if (server_) server_->OnReport(onReport_);
 }
 
 std::optional<std::string> QtInstance::Ask(const std::string& request) {

@@ -4,6 +4,7 @@
 // the lock held and hands over through the socket (instance_protocol.h). Make it after the
 // QApplication; the first copy answers from its event loop.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,11 @@ class QtInstance : public Instance {
   // The first copy's server hands the paths it is asked to open to handler.
   void SetOpenHandler(std::function<void(const std::string& path)> handler) override;
 
+  // The reports of the programs this copy starts (REPORT requests): handler gets each text from the
+  // event loop. The first copy names its socket to them in $KESTREL_REPORT_SOCKET
+  // (instance_protocol.h), which the programs it starts inherit.
+  void OnReport(std::function<void(const std::string&)> handler);
+
   // The lock file and the socket, once PrevInstance has found the runtime folder; empty before.
   std::string LockPath() const;
   std::string SocketPath() const;
@@ -62,6 +68,7 @@ class QtInstance : public Instance {
   UniqueFd client_;
   std::string clientPending_;  // reply bytes received after the last reply line
   bool unresponsive_ = false;
+  std::function<void(const std::string&)> onReport_;
 };
 
 }  // namespace kestrel::platform

@@ -63,6 +63,9 @@ TEST(InstanceProtocol, ReadsRequests) {
   }
   EXPECT_EQ(EnterRequest(), "ENTER\n");
   EXPECT_EQ(OpenRequest("/tmp/a b\n%.tx_"), "OPEN /tmp/a b%0A%25.tx_\n");
+  EXPECT_EQ(ReportRequest("a\r\n100%"), "REPORT a%0D%0A100%25\n");
+  EXPECT_EQ(ParseRequest("REPORT a%0D%0A100%25"), (Request{RequestKind::Report, "a\r\n100%"}));
+  EXPECT_EQ(ParseRequest("REPORT a\rb"), std::nullopt);
 }
 
 // What each reply reads as is seen from another copy (instance_test); here, what reads as none.

@@ -24,6 +24,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/linux/local_socket.h"
@@ -267,6 +269,35 @@ TEST_F(InstanceTest, FirstCopyOwnsItsSocketAndLetsGoWhenItEnds) {
   EXPECT_FALSE(fs::exists(socket));
   QtInstance next(kApp.toStdString());
   EXPECT_FALSE(next.PrevInstance());
+}
+
+// The first copy hears the reports of the programs it starts (the compression script's interpreter):
+// it names its socket to them in the environment, answers DONE at once, then hands the text on.
+TEST_F(InstanceTest, FirstCopyPassesOnTheReportsOfTheProgramsItStarts) {
+  test::ScopedEnv variable{instance_protocol::kReportSocketVariable};
+  QtInstance first(kApp.toStdString());
+  std::vector<std::string> reports;
+  first.OnReport([&](const std::string& text) { reports.push_back(text); });
+  EXPECT_FALSE(first.PrevInstance());
+  ASSERT_NE(std::getenv("KESTREL_REPORT_SOCKET"), nullptr);
+  EXPECT_EQ(std::string(std::getenv("KESTREL_REPORT_SOCKET")), first.SocketPath());
+  const std::string text = "The file 'a 100%.txt' was not compressed:\r\nNo space left on device";
+  std::optional<std::string> reply;
+  std::thread program([&] {
+    const auto deadline = local_socket::Clock::now() + 10s;
+    UniqueFd fd = local_socket::Connect(first.SocketPath(), deadline);
+    std::string pending;
+    if (fd &&
+        local_socket::SendAll(
+            fd.Get(), "REPORT The file 'a 100%25.txt' was not compressed:%0D%0ANo space left on device\n", deadline))
+      reply = local_socket::ReadLine(fd.Get(), pending, 4096, deadline);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (reports.empty() && std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  program.join();
+  EXPECT_EQ(reply, std::optional<std::string>("DONE"));
+  EXPECT_EQ(reports, std::vector<std::string>{text});
 }
 
 // What a child process that connects to the socket gets for its request.

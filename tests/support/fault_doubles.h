@@ -41,6 +41,12 @@ class FilesWithUnreadyDrive : public platform::Files {
   int32_t OpenForOutput(const std::string& path) override { return real_.OpenForOutput(path); }
   void WriteLine(int32_t handle, const std::string& text) override { real_.WriteLine(handle, text); }
   void Close(int32_t handle) override { real_.Close(handle); }
+  void RemoveFile(const std::string& path) override { real_.RemoveFile(path); }
+  std::unique_ptr<platform::FileLock> LockFolder(const std::string& folder) override {
+    return real_.LockFolder(folder);
+  }
+  void CheckReadable(const std::string& path) override { real_.CheckReadable(path); }
+  void CheckWritableFolder(const std::string& folder) override { real_.CheckWritableFolder(folder); }
   void Rename(const std::string& oldPath, const std::string& newPath) override { real_.Rename(oldPath, newPath); }
   int64_t FileLength(const std::string& path) override { return real_.FileLength(path); }
   int64_t FileDateTime(const std::string& path) override { return real_.FileDateTime(path); }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/version.h"
 #include "tests/lz/lz_test_support.h"
@@ -48,7 +49,9 @@ using Names = std::vector<std::string>;
 TEST(Tools, HelpAndWrongCommandLines) {
   for (const char* exe : {COMPRESS_EXE, EXPAND_EXE}) {
     SCOPED_TRACE(exe);
-    const std::string tool = std::string(exe).find("compress") != std::string::npos ? "compress.exe" : "expand";
+    // By the file name: the folders above may hold either word.
+    const std::string tool =
+        std::filesystem::path(exe).filename().string().find("compress") != std::string::npos ? "compress.exe" : "expand";
     RunResult help = Tool(exe, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: " + tool + " [-r] SOURCE DESTINATION\n", 0), 0u) << help.out;
