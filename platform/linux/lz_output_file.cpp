@@ -67,7 +67,7 @@ int LinkUnnamed(int fd, const std::string& path) {
 // restores the old length.
 int Reserve(int fd, off_t oldSize, off_t size) {
   if (size == 0 || fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return 0;
-  if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+  if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) return errno;  // EINVAL: no KEEP_SIZE here
   if (size <= oldSize) return 0;
   int err = posix_fallocate(fd, oldSize, size - oldSize);
   if (err) (void)ftruncate(fd, oldSize);
