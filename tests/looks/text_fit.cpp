@@ -72,7 +72,7 @@ class Checker {
     }
     const QString text = label.text();
     if (text.isEmpty()) return;
-    const QFontMetrics fm(label.font());
+    const QFontMetrics fm = label.fontMetrics();
     QSize need;
     if (label.wordWrap()) {
       need = QSize(box.width(), label.heightForWidth(label.width()));
@@ -99,7 +99,7 @@ class Checker {
     option.iconSize = button.iconSize();
     if (button.isDefault()) option.features |= QStyleOptionButton::DefaultButton;
     const QRect box = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-    const QFontMetrics fm(button.font());
+    const QFontMetrics fm = button.fontMetrics();
     QSize need = fm.size(Qt::TextShowMnemonic, text);
     if (!button.icon().isNull()) need.rwidth() += button.iconSize().width() + 4;
     if (need.width() > box.width() || need.height() > box.height())
@@ -118,7 +118,7 @@ class Checker {
     for (QAction* a : bar.actions()) {
       if (!a->isVisible() || a->isSeparator()) continue;
       const QRect r = bar.actionGeometry(a);
-      const QSize need = QFontMetrics(bar.font()).size(Qt::TextShowMnemonic, a->text());
+      const QSize need = bar.fontMetrics().size(Qt::TextShowMnemonic, a->text());
       if (r.isEmpty() || !bar.rect().contains(r) || r.width() < need.width())
         Problem(bar, a->text(), "menu title at " + Rect(r) + " in a bar of " + Size(bar.size()));
     }
@@ -131,7 +131,7 @@ class Checker {
       if (!tabs.isTabVisible(i)) continue;
       const QRect r = tabs.tabRect(i);
       // The title and the space the style puts around it (tabSizeHint is not public).
-      QSize need = QFontMetrics(tabs.font()).size(Qt::TextShowMnemonic, tabs.tabText(i));
+      QSize need = tabs.fontMetrics().size(Qt::TextShowMnemonic, tabs.tabText(i));
       need.rwidth() += tabs.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &tabs);
       if (r.width() < need.width() || !tabs.rect().contains(r))
         Problem(tabs, tabs.tabText(i), "tab at " + Rect(r) + " needs " + Size(need) + " in a bar of " + Size(tabs.size()));

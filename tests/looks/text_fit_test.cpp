@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -158,14 +159,16 @@ TEST_F(TextFit, MessageBoxOfEveryStyle) {
       QDeadlineTimer deadline(5000);
       QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->isVisible()) {
+        // Once on the screen: a box is laid out again when it gets there.
+        if (box && box->isVisible() && box->windowHandle() && box->windowHandle()->isExposed()) {
           checked = true;
           EXPECT_EQ(Joined(test::TextFitProblems(*box)), "") << "style " << style;
           if (style == 21 || style == 36 || style == 64) test::SaveLook(*box, "box-style" + std::to_string(style));
           box->done(0);
           box->close();
         }
-        if (box || deadline.hasExpired()) {
+        if (checked || deadline.hasExpired()) {
+          if (!checked && box) box->done(0);  // never exposed: the test fails, and does not hang
           timer->stop();
           timer->deleteLater();
         }

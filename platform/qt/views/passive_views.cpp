@@ -110,6 +110,12 @@ void PictureBoxView::Apply(Aspect a) {
 
 void LineWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // A level or upright line fills its one pixel wide rectangle: a pen drawn along the rectangle's
+  // edge would put half its width outside it, and at a scale such as 1.25 nothing on the screen.
+  if (width() == 1 || height() == 1) {
+    p.fillRect(rect(), color_);
+    return;
+  }
   p.setPen(QPen(color_, 1));
   const int r = width() - 1, b = height() - 1;
   if (rising_)
