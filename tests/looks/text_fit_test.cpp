@@ -4,6 +4,10 @@
 // same binary runs at several scale factors and resolutions, in two locales (see CMakeLists.txt);
 // a picture of each window goes to the build's artefacts.
 #include <QApplication>
+#include <QHelpContentModel>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QTextBrowser>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -187,6 +191,11 @@ TEST_F(TextFit, HelpWindowAndItsTabs) {
   ASSERT_TRUE(viewer.Problem().isEmpty()) << viewer.Problem().toStdString();
   viewer.ShowContents();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer, 5000));
+  // The contents and the first topic, as the user sees them (each is read in the background).
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return viewer.Engine()->contentModel()->rowCount() > 0 && !viewer.Page()->documentTitle().isEmpty(); },
+      10000));
+  viewer.Engine()->contentWidget()->expandToDepth(0);
   EXPECT_EQ(viewer.Tabs()->count(), 3);
   EXPECT_EQ(Joined(test::TextFitProblems(viewer)), "");
   for (int i = 0; i < viewer.Tabs()->count(); ++i) {
