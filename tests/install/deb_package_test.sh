@@ -17,7 +17,7 @@ deb=$(find "$WORK/out" -maxdepth 1 -name "kestrel_${version}_*.deb")
 [ -n "$deb" ] || fail "no kestrel_${version}_*.deb: $(ls "$WORK/out")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6sql6-sqlite qt6-qpa-plugins libqt6widgets6 libc6; do
+for package in libqt6sql6-sqlite qt6-qpa-plugins fonts-liberation2 fonts-comic-neue libqt6widgets6 libc6; do
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 apt-get -s install "$deb" >"$WORK/apt.log" 2>&1 || fail "apt cannot install the package here: $(cat "$WORK/apt.log")"
