@@ -12,14 +12,11 @@
 
 #include <cstdlib>
 
-
 namespace kestrel::test {
 namespace {
 
 std::string Size(QSize s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
-std::string Rect(QRect r) {
-  return Size(r.size()) + "+" + std::to_string(r.x()) + "+" + std::to_string(r.y());
-}
+std::string Rect(QRect r) { return Size(r.size()) + "+" + std::to_string(r.x()) + "+" + std::to_string(r.y()); }
 std::string Name(const QWidget& w) {
   QString name = w.objectName();
   if (name.isEmpty()) name = w.accessibleName();
@@ -77,15 +74,16 @@ class Checker {
     if (label.wordWrap()) {
       need = QSize(box.width(), label.heightForWidth(label.width()));
       if (need.height() > label.height())
-        Problem(label, text, "wrapped it needs " + std::to_string(need.height()) + " px, has " +
-                                 std::to_string(label.height()));
+        Problem(label, text,
+                "wrapped it needs " + std::to_string(need.height()) + " px, has " + std::to_string(label.height()));
       return;
     }
     const int flags = label.buddy() ? Qt::TextShowMnemonic : 0;
     need = fm.size(flags, text);
     if (need.width() > box.width() || need.height() > box.height())
-      Problem(label, text, "needs " + Size(need) + " in " + Size(box.size()) + " (" + label.font().family().toStdString() +
-                               " " + std::to_string(label.font().pointSizeF()) + "pt)");
+      Problem(label, text,
+              "needs " + Size(need) + " in " + Size(box.size()) + " (" + label.font().family().toStdString() + " " +
+                  std::to_string(label.font().pointSizeF()) + "pt)");
     Visible(label, text, QStyle::alignedRect(label.layoutDirection(), label.alignment(), need, box));
   }
 
@@ -134,7 +132,8 @@ class Checker {
       QSize need = tabs.fontMetrics().size(Qt::TextShowMnemonic, tabs.tabText(i));
       need.rwidth() += tabs.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &tabs);
       if (r.width() < need.width() || !tabs.rect().contains(r))
-        Problem(tabs, tabs.tabText(i), "tab at " + Rect(r) + " needs " + Size(need) + " in a bar of " + Size(tabs.size()));
+        Problem(tabs, tabs.tabText(i),
+                "tab at " + Rect(r) + " needs " + Size(need) + " in a bar of " + Size(tabs.size()));
     }
   }
 

@@ -3,19 +3,19 @@
 // status line, both Save In dialogs, the About window, a box of every style, the help window. The
 // same binary runs at several scale factors and resolutions, in two locales (see CMakeLists.txt);
 // a picture of each window goes to the build's artefacts.
+#include <gtest/gtest.h>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
-#include <QTextBrowser>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>

@@ -71,7 +71,7 @@ void LabelView::FitToText() {
   if (!label_.AutoSize()) return;
   const QSize text = widget_->sizeHint();  // the caption on one line in the label's font
   const int left = ToPixels(label_.Left()), width = ToPixels(label_.Width());
-  const int x = label_.Alignment() == 1 ? left + width - text.width()
+  const int x = label_.Alignment() == 1   ? left + width - text.width()
                 : label_.Alignment() == 2 ? left + (width - text.width()) / 2
                                           : left;
   widget_->setGeometry(x, ToPixels(label_.Top()), text.width(), text.height());
