@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
@@ -33,6 +34,7 @@ class Checker {
     if (auto* button = qobject_cast<const QPushButton*>(&w)) PushButton(*button);
     if (auto* tool = qobject_cast<const QToolButton*>(&w)) ToolButton(*tool);
     if (auto* bar = qobject_cast<const QMenuBar*>(&w)) MenuBar(*bar);
+    if (auto* menu = qobject_cast<const QMenu*>(&w)) Menu(*menu);
     if (auto* tabs = qobject_cast<const QTabBar*>(&w)) TabBar(*tabs);
   }
 
@@ -124,6 +126,20 @@ class Checker {
       if (more->isVisibleTo(&bar)) Problem(bar, "", "the overflow button shows: titles are hidden");
   }
 
+  // An open menu: each item's text and its shortcut side by side in the item's row.
+  void Menu(const QMenu& menu) {
+    for (QAction* a : menu.actions()) {
+      if (!a->isVisible() || a->isSeparator()) continue;
+      const QRect r = menu.actionGeometry(a);
+      const QFontMetrics fm = menu.fontMetrics();
+      const int need = fm.size(Qt::TextShowMnemonic, a->text().section(QLatin1Char('\t'), 0, 0)).width() +
+                       fm.horizontalAdvance(a->shortcut().toString(QKeySequence::NativeText));
+      if (r.isEmpty() || !menu.rect().contains(r) || r.width() < need || r.height() < fm.height())
+        Problem(menu, a->text(), "item at " + Rect(r) + " needs " + std::to_string(need) + " px in a menu of " +
+                                     Size(menu.size()));
+    }
+  }
+
   void TabBar(const QTabBar& tabs) {
     for (int i = 0; i < tabs.count(); ++i) {
       if (!tabs.isTabVisible(i)) continue;
@@ -146,6 +162,13 @@ std::vector<std::string> TextFitProblems(const QWidget& window) {
   Checker checker(window);
   checker.Widget(window);
   for (const QWidget* w : window.findChildren<QWidget*>()) checker.Widget(*w);
+  // The window's menus are windows of their own: each is checked while it is open.
+  for (QMenu* menu : window.findChildren<QMenu*>()) {
+    if (menu->isVisible()) continue;  // checked above
+    menu->popup(window.mapToGlobal(QPoint(0, 0)));
+    checker.Widget(*menu);
+    menu->hide();
+  }
   return checker.problems;
 }
 

@@ -10,6 +10,7 @@
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
@@ -99,6 +100,15 @@ TEST_F(TextFit, FindsEveryTextAndPictureThatDoesNotFit) {
   EXPECT_EQ(problems.find("Save in:\": needs", problems.find("Save in:\": needs") + 1), std::string::npos)
       << "the label that fits is reported:" << problems;
   platform::Unload(cramped);
+
+  // A menu held narrower than its items, opened by the check itself.
+  QWidget owner;
+  auto* menu = new QMenu(&owner);
+  menu->addAction(QStringLiteral("&Properties"));
+  menu->setFixedWidth(20);
+  const std::string menuProblems = Joined(test::TextFitProblems(owner));
+  EXPECT_NE(menuProblems.find("\"&Properties\": item at"), std::string::npos) << menuProblems;
+  EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(TextFit, MainWindowWithEachStatusLine) {
