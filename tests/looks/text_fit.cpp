@@ -135,8 +135,8 @@ class Checker {
       const int need = fm.size(Qt::TextShowMnemonic, a->text().section(QLatin1Char('\t'), 0, 0)).width() +
                        fm.horizontalAdvance(a->shortcut().toString(QKeySequence::NativeText));
       if (r.isEmpty() || !menu.rect().contains(r) || r.width() < need || r.height() < fm.height())
-        Problem(menu, a->text(), "item at " + Rect(r) + " needs " + std::to_string(need) + " px in a menu of " +
-                                     Size(menu.size()));
+        Problem(menu, a->text(),
+                "item at " + Rect(r) + " needs " + std::to_string(need) + " px in a menu of " + Size(menu.size()));
     }
   }
 
