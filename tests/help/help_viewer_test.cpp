@@ -122,7 +122,8 @@ TEST_F(HelpViewerTest, OneClickOnATopicOpensIt) {
   HelpViewer& v = Viewer();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&v, 5000));
   QHelpContentWidget* contents = v.Engine()->contentWidget();
-  ASSERT_TRUE(WaitFor([&] { return contents->model()->rowCount() > 0 && v.Page()->documentTitle() == "Kestrel Help"; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return contents->model()->rowCount() > 0 && v.Page()->documentTitle() == "Kestrel Help"; }));
   contents->expandAll();
   const QModelIndex root = contents->model()->index(0, 0);
   ASSERT_GE(contents->model()->rowCount(root), 2);

@@ -1,8 +1,9 @@
 #pragma once
-// The text-fit check: every text a window draws (labels, buttons, menu-bar titles, tab titles)
-// measured with the widget's own font metrics against the box it is drawn in, and
-// every picture against its box. A caption designed for one line must fit on one line; a text the
-// widget wraps (a message box's prompt) must fit in the height it is given at its width.
+// The text-fit check: every text a window draws (labels, buttons, menu titles and items, tab titles)
+// measured with the widget's own font metrics against the box it is drawn in, and every picture
+// against its box; each of the window's menus is opened for it and closed again. A caption designed
+// for one line must fit on one line; a text the widget wraps (a message box's prompt) must fit in
+// the height it is given at its width.
 #include <QString>
 #include <QWidget>
 #include <string>

@@ -3,14 +3,20 @@
 // status line, both Save In dialogs, the About window, a box of every style, the help window. The
 // same binary runs at several scale factors and resolutions, in two locales (see CMakeLists.txt);
 // a picture of each window goes to the build's artefacts.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QHelpContentModel>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -94,6 +100,15 @@ TEST_F(TextFit, FindsEveryTextAndPictureThatDoesNotFit) {
   EXPECT_EQ(problems.find("Save in:\": needs", problems.find("Save in:\": needs") + 1), std::string::npos)
       << "the label that fits is reported:" << problems;
   platform::Unload(cramped);
+
+  // A menu held narrower than its items, opened by the check itself.
+  QWidget owner;
+  auto* menu = new QMenu(&owner);
+  menu->addAction(QStringLiteral("&Properties"));
+  menu->setFixedWidth(20);
+  const std::string menuProblems = Joined(test::TextFitProblems(owner));
+  EXPECT_NE(menuProblems.find("\"&Properties\": item at"), std::string::npos) << menuProblems;
+  EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(TextFit, MainWindowWithEachStatusLine) {
@@ -158,14 +173,16 @@ TEST_F(TextFit, MessageBoxOfEveryStyle) {
       QDeadlineTimer deadline(5000);
       QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->isVisible()) {
+        // Once on the screen: a box is laid out again when it gets there.
+        if (box && box->isVisible() && box->windowHandle() && box->windowHandle()->isExposed()) {
           checked = true;
           EXPECT_EQ(Joined(test::TextFitProblems(*box)), "") << "style " << style;
           if (style == 21 || style == 36 || style == 64) test::SaveLook(*box, "box-style" + std::to_string(style));
           box->done(0);
           box->close();
         }
-        if (box || deadline.hasExpired()) {
+        if (checked || deadline.hasExpired()) {
+          if (!checked && box) box->done(0);  // never exposed: the test fails, and does not hang
           timer->stop();
           timer->deleteLater();
         }
@@ -184,6 +201,11 @@ TEST_F(TextFit, HelpWindowAndItsTabs) {
   ASSERT_TRUE(viewer.Problem().isEmpty()) << viewer.Problem().toStdString();
   viewer.ShowContents();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer, 5000));
+  // The contents and the first topic, as the user sees them (each is read in the background).
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return viewer.Engine()->contentModel()->rowCount() > 0 && !viewer.Page()->documentTitle().isEmpty(); },
+      10000));
+  viewer.Engine()->contentWidget()->expandToDepth(0);
   EXPECT_EQ(viewer.Tabs()->count(), 3);
   EXPECT_EQ(Joined(test::TextFitProblems(viewer)), "");
   for (int i = 0; i < viewer.Tabs()->count(); ++i) {

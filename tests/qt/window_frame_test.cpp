@@ -21,6 +21,7 @@ TEST(WindowFrameTest, EachKindOfFormAsksForItsOwnFrame) {
     const char* caption;
     FrameHints hints;
   } cases[] = {
+      // clang-format off
       {"the main window", border::FixedSingle, true, false, false, true, "Kestrel",
        {kFuncMove | kFuncClose, kDecorBorder | kDecorTitle | kDecorMenu, false, false}},
       {"a Save In dialog", border::FixedToolWindow, true, false, false, false, "Compress To",
@@ -34,6 +35,7 @@ TEST(WindowFrameTest, EachKindOfFormAsksForItsOwnFrame) {
        {kFuncMove | kFuncClose | kFuncMinimize, kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize, false, false}},
       {"buttons without a control box", border::FixedSingle, false, true, true, true, "Caption only",
        {kFuncMove, kDecorBorder | kDecorTitle, false, false}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

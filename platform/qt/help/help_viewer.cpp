@@ -15,8 +15,8 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 

@@ -71,7 +71,7 @@ void LabelView::FitToText() {
   if (!label_.AutoSize()) return;
   const QSize text = widget_->sizeHint();  // the caption on one line in the label's font
   const int left = ToPixels(label_.Left()), width = ToPixels(label_.Width());
-  const int x = label_.Alignment() == 1 ? left + width - text.width()
+  const int x = label_.Alignment() == 1   ? left + width - text.width()
                 : label_.Alignment() == 2 ? left + (width - text.width()) / 2
                                           : left;
   widget_->setGeometry(x, ToPixels(label_.Top()), text.width(), text.height());
@@ -110,6 +110,12 @@ void PictureBoxView::Apply(Aspect a) {
 
 void LineWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // A level or upright line fills its one pixel wide rectangle: a pen drawn along the rectangle's
+  // edge would put half its width outside it, and at a scale such as 1.25 nothing on the screen.
+  if (width() == 1 || height() == 1) {
+    p.fillRect(rect(), color_);
+    return;
+  }
   p.setPen(QPen(color_, 1));
   const int r = width() - 1, b = height() - 1;
   if (rising_)
