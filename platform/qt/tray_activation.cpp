@@ -4,11 +4,11 @@
 
 namespace kestrel::platform {
 
-int32_t MouseMessageOf(TrayActivation activation, TrayKind kind, bool windowShown) {
+int32_t MouseMessageOf(TrayActivation activation, TrayKind kind, bool windowShown, bool secondClick) {
   const bool notifier = kind == TrayKind::StatusNotifier;
   switch (activation) {
     case TrayActivation::Click:
-      return notifier && !windowShown ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+      return notifier && (!windowShown || secondClick) ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
     case TrayActivation::DoubleClick:
       return WM_LBUTTONDBLCLK;
     case TrayActivation::Context:

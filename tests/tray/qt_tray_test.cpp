@@ -89,6 +89,7 @@ TEST_F(QtTray, ActivationsArriveAsTheCallbackMessage) {
   ASSERT_NE(icon, nullptr);
   emit icon->activated(QSystemTrayIcon::Trigger);  // the form is not shown
   form.Show();
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
   emit icon->activated(QSystemTrayIcon::Trigger);
   emit icon->activated(QSystemTrayIcon::DoubleClick);
   emit icon->activated(QSystemTrayIcon::Context);
@@ -120,8 +121,12 @@ TEST(TrayActivations, WhatEachKindOfTrayReachesTheWindowAs) {
       {A::Other, X, true, 0},          {A::Other, S, false, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MouseMessageOf(c.activation, c.kind, c.shown), c.message)
+    EXPECT_EQ(MouseMessageOf(c.activation, c.kind, c.shown, false), c.message)
         << static_cast<int>(c.activation) << " " << static_cast<int>(c.kind) << " " << c.shown;
+  // The second click of a double click shows in a StatusNotifierItem host; XEmbed reports its own.
+  EXPECT_EQ(MouseMessageOf(A::Click, S, true, true), 515);
+  EXPECT_EQ(MouseMessageOf(A::Click, S, false, true), 515);
+  EXPECT_EQ(MouseMessageOf(A::Click, X, true, true), 513);
 }
 
 TEST_F(QtTray, AnIconRemovedBeforeTheLoopsTurnNeverAppears) {
