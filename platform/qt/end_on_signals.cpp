@@ -1,9 +1,9 @@
 #include "platform/qt/end_on_signals.h"
 
 #include <fcntl.h>
-#include <cerrno>
 #include <signal.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

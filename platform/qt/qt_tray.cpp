@@ -20,16 +20,11 @@ namespace kestrel::platform {
 namespace {
 TrayActivation ActivationOf(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
-    case QSystemTrayIcon::Trigger:
-      return TrayActivation::Click;
-    case QSystemTrayIcon::DoubleClick:
-      return TrayActivation::DoubleClick;
-    case QSystemTrayIcon::Context:
-      return TrayActivation::Context;
-    case QSystemTrayIcon::MiddleClick:
-      return TrayActivation::MiddleClick;
-    default:
-      return TrayActivation::Other;
+    case QSystemTrayIcon::Trigger: return TrayActivation::Click;
+    case QSystemTrayIcon::DoubleClick: return TrayActivation::DoubleClick;
+    case QSystemTrayIcon::Context: return TrayActivation::Context;
+    case QSystemTrayIcon::MiddleClick: return TrayActivation::MiddleClick;
+    default: return TrayActivation::Other;
   }
 }
 
@@ -89,13 +84,14 @@ void QtTrayArea::Materialize(Entry& entry) {
   const int32_t uID = static_cast<int32_t>(entry.data.uID);
   const uint32_t message = (entry.data.uFlags & NIF_MESSAGE) ? entry.data.uCallbackMessage : 0;
   auto lastClick = std::make_shared<QElapsedTimer>();
-  connect(icon, &QSystemTrayIcon::activated, this, [hWnd, uID, message, lastClick](QSystemTrayIcon::ActivationReason r) {
-    const TrayActivation activation = ActivationOf(r);
-    const bool second = lastClick->isValid() && lastClick->elapsed() <= QApplication::doubleClickInterval();
-    if (activation == TrayActivation::Click) lastClick->start();
-    const int32_t mouse = MouseMessageOf(activation, KindOfTray(), Shown(hWnd), second);
-    if (message != 0 && mouse != 0) SendWindowMessage(hWnd, static_cast<int32_t>(message), uID, mouse);
-  });
+  connect(icon, &QSystemTrayIcon::activated, this,
+          [hWnd, uID, message, lastClick](QSystemTrayIcon::ActivationReason r) {
+            const TrayActivation activation = ActivationOf(r);
+            const bool second = lastClick->isValid() && lastClick->elapsed() <= QApplication::doubleClickInterval();
+            if (activation == TrayActivation::Click) lastClick->start();
+            const int32_t mouse = MouseMessageOf(activation, KindOfTray(), Shown(hWnd), second);
+            if (message != 0 && mouse != 0) SendWindowMessage(hWnd, static_cast<int32_t>(message), uID, mouse);
+          });
   ShowIcon(entry);
 }
 

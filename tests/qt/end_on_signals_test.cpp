@@ -1,10 +1,10 @@
 // The end of the session reaching the program, offscreen: a signal asks for the end on the event
 // loop, and so does Qt's end of the loop (where a session manager's quit leads).
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-#include <signal.h>
 
 #include "platform/qt/end_on_signals.h"
 
