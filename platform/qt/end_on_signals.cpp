@@ -1,10 +1,11 @@
 #include "platform/qt/end_on_signals.h"
 
 #include <fcntl.h>
-#include <cerrno>
 #include <signal.h>
 #include <unistd.h>
+#include <cerrno>
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 namespace kestrel::platform {
@@ -29,6 +30,12 @@ void OnSignal(int signo) {
 }  // namespace
 
 EndOnSignals::EndOnSignals(std::function<void()> end) : end_(std::move(end)) {
+  // Qt's end of the event loop (a session manager's "die" asks for it) closes only the windows
+  // that are shown: a window hidden in the tray gets its normal end here.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+    if (end_) end_();
+  });
+  gAsked = 0;
   if (pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;  // the signals keep their default: ending
   notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] {

@@ -1,31 +1,30 @@
 #include "platform/qt/qt_tray.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <QWindow>
 #include <cstring>
+#include <memory>
 
 #include "platform/form.h"
 #include "platform/qt/tray_activation.h"
 #include "platform/qt/views/icons.h"
+#include "platform/qt/views/menu_views.h"
 #include "platform/window_procedure.h"
 
 namespace kestrel::platform {
 namespace {
 TrayActivation ActivationOf(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
-    case QSystemTrayIcon::Trigger:
-      return TrayActivation::Click;
-    case QSystemTrayIcon::DoubleClick:
-      return TrayActivation::DoubleClick;
-    case QSystemTrayIcon::Context:
-      return TrayActivation::Context;
-    case QSystemTrayIcon::MiddleClick:
-      return TrayActivation::MiddleClick;
-    default:
-      return TrayActivation::Other;
+    case QSystemTrayIcon::Trigger: return TrayActivation::Click;
+    case QSystemTrayIcon::DoubleClick: return TrayActivation::DoubleClick;
+    case QSystemTrayIcon::Context: return TrayActivation::Context;
+    case QSystemTrayIcon::MiddleClick: return TrayActivation::MiddleClick;
+    default: return TrayActivation::Other;
   }
 }
 
@@ -62,7 +61,14 @@ QtTrayArea::QtTrayArea() {
 }
 
 QtTrayArea::~QtTrayArea() {
-  for (auto& [key, entry] : icons_) delete entry.icon;
+  for (auto& [key, entry] : icons_) Release(entry);
+}
+
+void QtTrayArea::Release(Entry& entry) {
+  delete entry.icon;
+  delete entry.menu;
+  entry.icon = nullptr;
+  entry.menu = nullptr;
 }
 
 void QtTrayArea::Apply(QSystemTrayIcon& icon, const NOTIFYICONDATA& data) {
@@ -77,18 +83,46 @@ void QtTrayArea::Materialize(Entry& entry) {
   const int32_t hWnd = entry.data.hWnd;
   const int32_t uID = static_cast<int32_t>(entry.data.uID);
   const uint32_t message = (entry.data.uFlags & NIF_MESSAGE) ? entry.data.uCallbackMessage : 0;
-  connect(icon, &QSystemTrayIcon::activated, this, [hWnd, uID, message](QSystemTrayIcon::ActivationReason r) {
-    const int32_t mouse = MouseMessageOf(ActivationOf(r), KindOfTray(), Shown(hWnd));
-    if (message != 0 && mouse != 0) SendWindowMessage(hWnd, static_cast<int32_t>(message), uID, mouse);
-  });
-  ShowIcon(*icon);
+  auto lastClick = std::make_shared<QElapsedTimer>();
+  connect(icon, &QSystemTrayIcon::activated, this,
+          [hWnd, uID, message, lastClick](QSystemTrayIcon::ActivationReason r) {
+            const TrayActivation activation = ActivationOf(r);
+            const bool second = lastClick->isValid() && lastClick->elapsed() <= QApplication::doubleClickInterval();
+            if (activation == TrayActivation::Click) lastClick->start();
+            const int32_t mouse = MouseMessageOf(activation, KindOfTray(), Shown(hWnd), second);
+            if (message != 0 && mouse != 0) SendWindowMessage(hWnd, static_cast<int32_t>(message), uID, mouse);
+          });
+  ShowIcon(entry);
 }
 
-void QtTrayArea::ShowIcon(QSystemTrayIcon& icon) {
-  icon.show();
+void QtTrayArea::ShowIcon(Entry& entry) {
+  entry.icon->show();
   // A box may be open already: the icon's window made now must not wait for the next one.
   for (QWidget* w : QApplication::topLevelWidgets())
     if (IsXEmbedIcon(w)) UnblockFromBoxes(*w);
+  ExportMenu(entry);
+}
+
+void QtTrayArea::ExportMenu(Entry& entry) {
+  const bool hostShowsMenu = KindOfTray() == TrayKind::StatusNotifier && QSystemTrayIcon::isSystemTrayAvailable();
+  if (!hostShowsMenu || !(entry.data.uFlags & NIF_MESSAGE)) {
+    entry.icon->setContextMenu(nullptr);  // an XEmbed tray: the window opens its own on 517
+    return;
+  }
+  if (entry.menu) return;
+  // A StatusNotifierItem host shows the icon's menu itself, and some (XFCE) never ask the program
+  // for one: the menu the window opens on 517 is taken once, and handed to the host.
+  Menu* menu = nullptr;
+  {
+    qtview::PopupMenuCapture capture;
+    SendWindowMessage(entry.data.hWnd, static_cast<int32_t>(entry.data.uCallbackMessage),
+                      static_cast<int32_t>(entry.data.uID), WM_RBUTTONUP);
+    menu = capture.Captured();
+  }
+  if (!menu) return;
+  entry.menu = new QMenu;
+  qtview::FillMenu(entry.menu, *menu);
+  entry.icon->setContextMenu(entry.menu);
 }
 
 bool QtTrayArea::eventFilter(QObject* watched, QEvent* event) {
@@ -117,7 +151,7 @@ bool QtTrayArea::Shell_NotifyIconA(uint32_t dwMessage, const NOTIFYICONDATA& dat
       return true;
     case NIM_DELETE:
       if (it == icons_.end()) return false;
-      delete it->second.icon;
+      Release(it->second);
       icons_.erase(it);
       Watch();
       return true;
@@ -174,7 +208,7 @@ void QtTrayArea::Check() {
     for (auto& [key, entry] : icons_)
       if (entry.icon) {
         entry.icon->hide();
-        ShowIcon(*entry.icon);
+        ShowIcon(entry);
       }
   if (listener_) listener_(available_);
 }

@@ -2,7 +2,8 @@
 // The tray area on Qt: one QSystemTrayIcon per (window, icon number), its tip from the record.
 // A click, a double click and the context action reach the window's procedure as the record's
 // callback message with 513, 515 and 517 (as tray_activation.h says for each kind of tray), also
-// while a modal box of the program is open.
+// while a modal box of the program is open. A StatusNotifierItem host shows the icon's menu itself:
+// it is given the menu that the window opens on 517, asked for once as the icon appears.
 // Asking Qt about the tray may reach for the session bus (and try to start one), so nothing is
 // asked before the event loop runs: icons added during start-up appear on its first turn, and
 // Available() reads false until then. From then on, while anyone listens or an icon is held, the
@@ -15,6 +16,7 @@
 
 #include "platform/shell_tray.h"
 
+class QMenu;
 class QSystemTrayIcon;
 
 namespace kestrel::platform {
@@ -40,10 +42,13 @@ class QtTrayArea : public QObject, public TrayArea {
   struct Entry {
     NOTIFYICONDATA data;
     QSystemTrayIcon* icon = nullptr;  // null until the loop's turn
+    QMenu* menu = nullptr;            // the menu handed to a StatusNotifierItem host
   };
   void Apply(QSystemTrayIcon& icon, const NOTIFYICONDATA& data);
   void Materialize(Entry& entry);
-  void ShowIcon(QSystemTrayIcon& icon);
+  void ShowIcon(Entry& entry);
+  void ExportMenu(Entry& entry);
+  void Release(Entry& entry);
   // The first look at the tray, on the event loop's turn.
   void Settle();
   void Watch();
