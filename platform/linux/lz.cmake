@@ -1,5 +1,5 @@
 # The LZ library layer (std C++ and POSIX) over the SZDD codec: target kestrel_lz.
-# Included by tools/ and platform/linux/; the caller checks that kestrel_lz is not yet defined.
+# Included once, by platform/linux/, after szdd/ has defined the codec.
 add_library(kestrel_lz STATIC
   ${CMAKE_SOURCE_DIR}/platform/linux/lz.cpp
   ${CMAKE_SOURCE_DIR}/platform/linux/lz_expand.cpp
