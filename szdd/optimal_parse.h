@@ -64,7 +64,7 @@ inline void ParseBackwardSeeded(const uint8_t* longest, uint32_t* cost, uint8_t*
 // `to` until such a window appears (usually within a few dozen positions) or `from` is passed.
 inline bool ParseForgetsEnd(const uint8_t* longest, int32_t from, int32_t to) {
   constexpr uint32_t kLiteral = kLiteralBits << 5, kMatch = kMatchBits << 5;
-  constexpr uint32_t kFar = 1u << 30;  // unreachable; far above any cost reached here
+  constexpr uint32_t kFar = 1u << 30;               // unreachable; far above any cost reached here
   constexpr int32_t kCols = kLandings, kRows = 32;  // rows: a ring over x, reaching x + 18
   uint32_t m[kRows][kCols];
   for (int32_t i = 0; i < kCols; ++i)
