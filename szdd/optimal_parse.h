@@ -23,9 +23,16 @@ inline void ParseRange(const uint8_t* longest, uint32_t* cost, uint8_t* choice, 
                        int32_t limit) {
   constexpr uint32_t kLiteral = kLiteralBits << 5, kMatch = kMatchBits << 5;
   for (int32_t x = to - 1; x >= from; --x) {
-    uint32_t best = cost[x + 1] + kLiteral;
     const uint32_t n = std::min<uint32_t>(longest[x], static_cast<uint32_t>(limit - x));
-    for (uint32_t k = format::kMinMatch; k <= n; ++k) best = std::min(best, (cost[x + k] + kMatch) | k);
+    // Two minimums side by side, over odd and even lengths: half the chain of dependent steps.
+    uint32_t best = cost[x + 1] + kLiteral, other = UINT32_MAX;
+    uint32_t k = format::kMinMatch;
+    for (; k + 1 <= n; k += 2) {
+      best = std::min(best, (cost[x + k] + kMatch) | k);
+      other = std::min(other, (cost[x + k + 1] + kMatch) | (k + 1));
+    }
+    if (k <= n) best = std::min(best, (cost[x + k] + kMatch) | k);
+    best = std::min(best, other);
     cost[x] = best & ~31u;
     choice[x] = static_cast<uint8_t>(best & 31);
   }
@@ -57,7 +64,7 @@ inline void ParseBackwardSeeded(const uint8_t* longest, uint32_t* cost, uint8_t*
 // `to` until such a window appears (usually within a few dozen positions) or `from` is passed.
 inline bool ParseForgetsEnd(const uint8_t* longest, int32_t from, int32_t to) {
   constexpr uint32_t kLiteral = kLiteralBits << 5, kMatch = kMatchBits << 5;
-  constexpr uint32_t kFar = 1u << 30;  // unreachable; far above any cost reached here
+  constexpr uint32_t kFar = 1u << 30;               // unreachable; far above any cost reached here
   constexpr int32_t kCols = kLandings, kRows = 32;  // rows: a ring over x, reaching x + 18
   uint32_t m[kRows][kCols];
   for (int32_t i = 0; i < kCols; ++i)

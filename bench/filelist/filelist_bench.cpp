@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
                    form.file.SetPath(empty);
                    QApplication::processEvents();
                  },
-                 {}, {}});
+                 {},
+                 {}});
     shown = static_cast<size_t>(list->model()->rowCount());
     Unload(form);
   }
@@ -173,8 +174,8 @@ int main(int argc, char** argv) {
   double load[3] = {};
   getloadavg(load, 3);
 
-  std::printf("entries: %zu read, %zu in the list, %zu sorted bare; load average %.2f (%d rounds)\n", listed,
-              shown, sorted, load[0], rounds);
+  std::printf("entries: %zu read, %zu in the list, %zu sorted bare; load average %.2f (%d rounds)\n", listed, shown,
+              sorted, load[0], rounds);
   std::printf("(a) bare read, readdir + fstatat each:  %8.2f ms (median)\n", bare);
   std::printf("(b) FileListBox::SetPath + Qt view:    %8.2f ms\n", fill);
   std::printf("    of which LinuxFiles::FileNames:     %8.2f ms\n", names);

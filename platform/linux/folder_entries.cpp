@@ -24,7 +24,7 @@ struct SortKey {
   uint64_t head[2];  // folded bytes 0-7 and 8-15, first byte highest, zeros past the end
   uint32_t at;       // where the folded name starts in the buffer
   uint32_t length;
-  uint32_t index;    // in the names being sorted
+  uint32_t index;  // in the names being sorted
 };
 
 void SortByFolding(std::vector<std::string>& names) {

@@ -51,7 +51,7 @@ class LinuxFiles : public Files {
   std::vector<std::string> Entries(const std::string& folder, bool folders);
 
   std::string programFolder_;
-  std::optional<Kept> kept_;  // from the last read, for the other list
+  std::optional<Kept> kept_;   // from the last read, for the other list
   std::set<int32_t> outputs_;  // the handles OpenForOutput gave out (their descriptors)
 };
 

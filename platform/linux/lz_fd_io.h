@@ -45,7 +45,7 @@ class FdWriter {
 
  private:
   void WriteAll(const uint8_t* buf, size_t n);
-  void Drain();  // writes what is buffered
+  void Drain();            // writes what is buffered
   void Reserve(size_t n);  // before n more bytes go to the descriptor
   void GiveBackReserve();
   int fd_;

@@ -67,7 +67,8 @@ TEST(SortNames, FoldsCaseAndPutsANameBeforeItsLongerKin) {
       v.push_back(s);
     }
   }
-  for (int i = 0; i < 300; ++i) v.push_back("file" + std::to_string(100000 + i * 7919 % 1000) + (i % 3 ? ".txt" : ".TXT"));
+  for (int i = 0; i < 300; ++i)
+    v.push_back("file" + std::to_string(100000 + i * 7919 % 1000) + (i % 3 ? ".txt" : ".TXT"));
   std::shuffle(v.begin(), v.end(), std::mt19937(7));
   std::vector<std::string> want = v;
   std::sort(want.begin(), want.end(), PlainNameLess);

@@ -154,8 +154,8 @@ TEST(SzddOptimal, CutsInRunsAndPeriodsCostNothing) {
       {"spaces across each cut", spacedCuts},
       {"a run over several blocks", TextBytes(10001, 51) + std::string(5 * kOwn + 7, 'z') + TextBytes(30000, 52)},
       {"period 3 over several blocks", RandomBytes(5003, 53) + periodic(4 * kOwn + 11, 3) + TextBytes(20000, 54)},
-      {"period 7 then 5 across cuts", TextBytes(kOwn - 300, 55) + periodic(kOwn + 901, 7) + periodic(kOwn + 77, 5) +
-                                          RandomBytes(9000, 56)},
+      {"period 7 then 5 across cuts",
+       TextBytes(kOwn - 300, 55) + periodic(kOwn + 901, 7) + periodic(kOwn + 77, 5) + RandomBytes(9000, 56)},
   };
   for (const Input& in : inputs) {
     for (unsigned maxMatch : {3u, 16u, 18u}) {

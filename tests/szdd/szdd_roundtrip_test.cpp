@@ -85,8 +85,8 @@ TEST(SzddRoundTrip, OutputIsTheSameForAnyNumberOfThreads) {
   for (int i = 0; i < 300000; ++i) period += static_cast<char>('a' + i % 3);
   const std::vector<Input> inputs = {
       {"text, binary, noise", TextBytes(400000, 8) + BinaryBytes().substr(0, 200000) + RandomBytes(150000, 9)},
-      {"runs and periods across cuts", TextBytes(30000, 40) + std::string(70000, 'q') + TextBytes(20000, 41) +
-                                           period + RandomBytes(30000, 42)},
+      {"runs and periods across cuts",
+       TextBytes(30000, 40) + std::string(70000, 'q') + TextBytes(20000, 41) + period + RandomBytes(30000, 42)},
   };
   for (const Input& in : inputs) {
     SCOPED_TRACE(in.name);
