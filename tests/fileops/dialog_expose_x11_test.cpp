@@ -30,6 +30,7 @@
 #include "platform/services.h"
 #include "shell/frmMain.h"
 #include "tests/fileops/dialog_widgets.h"
+#include "tests/fileops/fileops_fixture.h"
 #include "tests/support/program_services.h"
 
 namespace kestrel {
@@ -77,8 +78,8 @@ class DialogOnX11 : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     // Two drives: the root, and the home folder's own mount.
-    drives = std::make_unique<platform::LinuxDrives>(env.root.MakeFile(
-        "mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n27 22 8:33 / " + env.home + " rw - ext4 /dev/sdc1 rw\n"));
+    drives =
+        std::make_unique<platform::LinuxDrives>(env.root.MakeFile("mountinfo", test::TwoDrivesMountTable(env.home)));
     platform::Svc().drives = drives.get();
     env.root.MakeFile("work/SETUP.EX_", "s");
     env.root.MakeFolder("work/disk1");

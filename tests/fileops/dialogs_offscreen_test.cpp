@@ -25,6 +25,7 @@
 #include "platform/services.h"
 #include "shell/frmMain.h"
 #include "tests/fileops/dialog_widgets.h"
+#include "tests/fileops/fileops_fixture.h"
 #include "tests/lz/lz_test_support.h"
 #include "tests/support/program_services.h"
 
@@ -40,8 +41,8 @@ class DialogsOffscreen : public ::testing::Test {
  protected:
   void SetUp() override {
     // Two drives: the root, and the home folder's own mount.
-    drives = std::make_unique<platform::LinuxDrives>(env.root.MakeFile(
-        "mountinfo", "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n27 22 8:33 / " + env.home + " rw - ext4 /dev/sdc1 rw\n"));
+    drives =
+        std::make_unique<platform::LinuxDrives>(env.root.MakeFile("mountinfo", test::TwoDrivesMountTable(env.home)));
     platform::Svc().drives = drives.get();
     env.root.MakeFolder("home/disk2");
     original = test::TextBytes(200000);

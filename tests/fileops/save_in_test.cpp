@@ -134,11 +134,7 @@ TEST_F(SaveIn, TheRootIsHandedBackWithOneSeparator) {
 // drives service.
 class SaveInOnSecondDrive : public SaveIn {
  protected:
-  SaveInOnSecondDrive()
-      : drives(env.root.MakeFile("mountinfo",
-                                 "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                                 "27 22 8:33 / " +
-                                     env.home + " rw - ext4 /dev/sdc1 rw\n")) {
+  SaveInOnSecondDrive() : drives(env.root.MakeFile("mountinfo", TwoDrivesMountTable(env.home))) {
     platform::Svc().drives = &drives;
     env.root.MakeFolder("home/disk2/inner");
   }
