@@ -62,9 +62,9 @@ TEST(OpenPath, FirstCopyOpensTheFileOrFolderItWasStartedWith) {
 TEST(OpenPath, FileOnAnotherDriveMovesTheDriveListThere) {
   ProgramServices env;
   // The home folder is a drive of its own here, as a separate home partition is.
-  const std::string table = env.root.MakeFile(
-      "mountinfo", "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n40 22 8:17 / " + env.home +
-                       " rw,relatime shared:2 - ext4 /dev/sdb1 rw\n");
+  const std::string table =
+      env.root.MakeFile("mountinfo", "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n40 22 8:17 / " + env.home +
+                                         " rw,relatime shared:2 - ext4 /dev/sdb1 rw\n");
   platform::LinuxDrives drives(table);
   platform::Svc().drives = &drives;
   env.root.MakeFile("home/cd/SETUP.EX_", "");
