@@ -59,6 +59,26 @@ TEST(OpenPath, FirstCopyOpensTheFileOrFolderItWasStartedWith) {
   }
 }
 
+TEST(OpenPath, FileOnAnotherDriveMovesTheDriveListThere) {
+  ProgramServices env;
+  // The home folder is a drive of its own here, as a separate home partition is.
+  const std::string table =
+      env.root.MakeFile("mountinfo", "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n40 22 8:17 / " + env.home +
+                                         " rw,relatime shared:2 - ext4 /dev/sdb1 rw\n");
+  platform::LinuxDrives drives(table);
+  platform::Svc().drives = &drives;
+  env.root.MakeFile("home/cd/SETUP.EX_", "");
+  frmMain form;
+  form.Show();
+  ASSERT_EQ(form.Drive1.ListCount(), 2);
+  EXPECT_EQ(form.Drive1.Drive().root, "/");
+  form.OpenPath(env.home + "/cd/SETUP.EX_");
+  EXPECT_EQ(form.Drive1.Drive().root, env.home);
+  EXPECT_EQ(form.Dir1.Path(), env.home + "/cd");
+  EXPECT_EQ(SelectedName(form), "SETUP.EX_");
+  EXPECT_TRUE(env.user.boxes.empty());
+}
+
 TEST(OpenPath, LaterCopysPathOpensInTheRunningWindowUntilItCloses) {
   ProgramServices env;
   env.root.MakeFile("disk/a.txt", "");

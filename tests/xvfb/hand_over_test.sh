@@ -5,7 +5,7 @@
 # - --version, --help and a wrong argument are answered by the new process alone;
 # - a plain second start presses Enter in the window on top: it closes the About window, then opens
 #   the selected file's Properties box, then answers that box (three starts, never three boxes);
-#   over the Compress To dialog it presses Save;
+#   over the Compress To and Expand To dialogs it presses Save;
 # - kestrel FILE while a copy runs opens FILE there, once the box open in it is closed.
 # Leaves a screenshot in OUTPUT_FOLDER.
 # Usage: hand_over_test.sh KESTREL OUTPUT_FOLDER
@@ -131,6 +131,16 @@ count_is 2 || fail "the About window closed, or a window opened, when a file was
 key Escape
 wait_until 10 count_is 1 || fail "the About window did not close"
 expect_properties_of a.tx_
+
+# Over the Expand To dialog, whose name box has the focus: Save is pressed, and a.tx_ is expanded
+# over the changed a.txt under the name the dialog proposed.
+echo "changed" >"$WORK/work/disk/a.txt"
+menu_item f e
+wait_until 10 has_window "Expand To" || fail "the Expand To dialog did not open"
+second_copy
+wait_until 10 no_window "Expand To" || fail "the Expand To dialog is still open after a second start"
+wait_until 10 sh -c "[ \"\$(cat '$WORK/work/disk/a.txt')\" = 'some data' ]" || fail "Save was not pressed: a.txt holds $(cat "$WORK/work/disk/a.txt")"
+count_is 1 || fail "$(window_count) windows after Save"
 
 wmctrl -i -c "$window"
 wait_for_exit "$first_pid" 15
