@@ -434,7 +434,7 @@ TEST(Interpreter, FailuresAreReportedToTheRunningProgram) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(received,
             "REPORT The file 'missing.txt' was not compressed to 'missing.tx_': '" + s.own +
-                "/compress.exe' failed with exit status 1: compress: cannot open 'missing.txt': No such file or "
+                "/compress.exe' failed with exit status 1: compress.exe: cannot open 'missing.txt': No such file or "
                 "directory%0D%0AThe compressed file 'nothing' did not get its name 'x': ren: cannot rename 'nothing' "
                 "to 'x': No such file or directory");
   EXPECT_EQ(s.LogLines(s.ErrorLog()).size(), 2u);
