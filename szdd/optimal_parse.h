@@ -4,7 +4,8 @@
 // open at each position and only the longest needs knowing.
 //
 // Costs are kept as bits * 32, so that a cost and a choice pack into one number (cost * 32 +
-// choice) and one minimum picks both without branches; ties go to the shorter item.
+// choice) and one minimum picks both without branches; ties go to the shorter item. 32 bits hold
+// the costs of a stretch of up to 7 million positions: the encoder parses blocks far shorter.
 #include <algorithm>
 #include <cstdint>
 

@@ -8,7 +8,6 @@
 
 #include "szdd/encode_block.h"
 #include "szdd/match_finder.h"
-#include "szdd/optimal_parse.h"
 #include "tests/szdd/szdd_test_support.h"
 
 namespace kestrel::szdd::test {
@@ -109,26 +108,32 @@ TEST(SzddOptimal, SmallInputsGetTheSmallestEncoding) {
   }
 }
 
-// The bits of one parse of the whole input at once, from the longest match at every position:
-// for inputs too long for FewestBits (the match finder is checked against it above).
+// The fewest bits for the whole input at once, from the longest match at every position (every
+// length up to it is open): for inputs too long for FewestBits, whose match finder is checked
+// against it above.
 uint64_t WholeParseBits(const std::string& data, unsigned maxMatch) {
   const int32_t start = 4096, end = start + static_cast<int32_t>(data.size());
   std::string v = std::string(4096, ' ') + data + std::string(32, '\0');
   const auto* p = reinterpret_cast<const uint8_t*>(v.data());
-  std::vector<uint8_t> longest(static_cast<size_t>(end)), choice(static_cast<size_t>(end));
-  std::vector<uint32_t> cost(static_cast<size_t>(end) + 1);
+  std::vector<uint32_t> longest(static_cast<size_t>(end));
   MatchFinder finder(maxMatch);
   Match known;
   for (int32_t x = 0; x < end; ++x) {
     if (x >= start) {
       const Match m = finder.Longest(p, x, end, known);
-      longest[static_cast<size_t>(x)] = static_cast<uint8_t>(m.length);
+      longest[static_cast<size_t>(x)] = m.length;
       known = m.length > 3 ? Match{m.length - 1, m.distance} : Match{};
     }
     finder.Insert(p, x);
   }
-  ParseBackward(longest.data(), cost.data(), choice.data(), start, end);
-  return cost[start] / 32;
+  std::vector<uint64_t> bits(static_cast<size_t>(end) + 1, 0);
+  for (int32_t x = end - 1; x >= start; --x) {
+    uint64_t best = bits[static_cast<size_t>(x) + 1] + 9;
+    for (uint32_t k = 3; k <= longest[static_cast<size_t>(x)]; ++k)
+      best = std::min(best, bits[static_cast<size_t>(x) + k] + 17);
+    bits[static_cast<size_t>(x)] = best;
+  }
+  return bits[start];
 }
 
 // The input goes in blocks: the parse across their cuts is the best one too.
