@@ -76,9 +76,8 @@ std::string ReportRequest(std::string_view text) { return std::string(kReport) +
 
 std::optional<Request> ParseRequest(std::string_view line) {
   if (line == kEnter) return Request{RequestKind::Enter, {}};
-  for (const auto& [prefix, kind] :
-       {std::pair{kActivate, RequestKind::Activate}, std::pair{kOpen, RequestKind::Open},
-        std::pair{kReport, RequestKind::Report}}) {
+  for (const auto& [prefix, kind] : {std::pair{kActivate, RequestKind::Activate}, std::pair{kOpen, RequestKind::Open},
+                                     std::pair{kReport, RequestKind::Report}}) {
     if (!line.starts_with(prefix)) continue;
     std::optional<std::string> text = UnescapeTitle(line.substr(prefix.size()));
     if (text) return Request{kind, std::move(*text)};

@@ -34,8 +34,8 @@ class QtInstance : public Instance {
   // Asks the first copy; false when it cannot be reached or does not answer in time.
   bool AppActivate(const std::string& title) override;
   // Asks the first copy to press Enter in its open modal window, else in the window the last
-  // AppActivate found (else its active window), and waits for it to be dispatched; returns quietly when the first copy cannot be reached
-  // or does not answer in time.
+  // AppActivate found (else its active window), and waits for it to be dispatched; returns quietly when the first copy
+  // cannot be reached or does not answer in time.
   void SendEnter() override;
   // Asks the first copy to open path; returns quietly when it cannot be reached or does not answer
   // in time.

@@ -50,8 +50,9 @@ TEST(Tools, HelpAndWrongCommandLines) {
   for (const char* exe : {COMPRESS_EXE, EXPAND_EXE}) {
     SCOPED_TRACE(exe);
     // By the file name: the folders above may hold either word.
-    const std::string tool =
-        std::filesystem::path(exe).filename().string().find("compress") != std::string::npos ? "compress.exe" : "expand";
+    const std::string tool = std::filesystem::path(exe).filename().string().find("compress") != std::string::npos
+                                 ? "compress.exe"
+                                 : "expand";
     RunResult help = Tool(exe, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: " + tool + " [-r] SOURCE DESTINATION\n", 0), 0u) << help.out;
