@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The first start of the real program under Xvfb and openbox opens the help window "Help - Kestrel"
-# over the main window, on its contents; the next start opens the main window alone, and F1 in it
+# The first start of the real program under Xvfb and openbox, with a tray host as desktops have one,
+# opens the help window "Help - Kestrel" over the main window, on its contents (the tray icon, drawn
+# first, is no main window to wait for); the next start opens the main window alone, and F1 in it
 # opens the help.
 # Usage: first_run_help_test.sh KESTREL
 source "$(dirname "$0")/xvfb_session.sh"
@@ -8,6 +9,7 @@ program=$1
 
 start_xvfb
 start_window_manager
+start_tray_host
 rm -f "$XDG_CONFIG_HOME/Kestrel/Kestrel.ini"
 
 start_program "$program"
@@ -39,11 +41,14 @@ wait_until 10 is_viewable "$main" || fail "the main window is not mapped on the 
 timeout 5 xdotool windowactivate --sync "$main" 2>/dev/null || true
 # The first-run help would be opened while the window loads, before it is shown. A menu opened and
 # closed now is handled after all of that: once it has been up, any help window would be too.
+# The main window and the tray icon are the program's windows before the menu opens.
+wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -eq 2 ]" ||
+  fail "the main window and the tray icon are not the only windows: $(visible_windows_of "$program_pid")"
 xdotool key --window "$main" alt+v
-wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -gt 1 ]" ||
+wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -gt 2 ]" ||
   fail "the View menu did not open"
 xdotool key Escape
-wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -eq 1 ]" ||
+wait_until 10 sh -c "[ \$(xdotool search --onlyvisible --pid $program_pid 2>/dev/null | wc -l) -eq 2 ]" ||
   fail "the View menu did not close, or another window is open: $(visible_windows_of "$program_pid")"
 [ -z "$(windows_of "$program_pid" "Help - Kestrel")" ] || fail "the help opened again on the second start"
 xdotool key --window "$main" F1

@@ -29,9 +29,10 @@ namespace {
 // Our help files keep their pages under this virtual folder, the pop-up topics in whatsthis/.
 constexpr const char* kVirtualFolder = "doc";
 
-// A window of the kind the main window is: a plain top-level one (not a dialog, box, tool window,
-// menu or tip).
-bool IsMainKind(const QWindow& w) { return w.type() == Qt::Window; }
+// A window of the kind the main window is: a plain top-level one that the window manager stacks
+// (not a dialog, box, tool window, menu or tip, nor the tray icon, which a tray host embeds and
+// which is often drawn before the main window).
+bool IsMainKind(const QWindow& w) { return w.type() == Qt::Window && !(w.flags() & Qt::BypassWindowManagerHint); }
 
 QWidget* Labelled(QWidget* field, const QString& label, QWidget* below) {
   auto* box = new QWidget;
