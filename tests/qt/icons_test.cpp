@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -11,6 +15,25 @@
 
 namespace kestrel::platform::qtview {
 namespace {
+
+// Most icons have no larger picture: looking for one is quiet. (Each start printed two Qt warnings
+// on standard error for every such icon, 22 lines in a user's terminal.) Pictures are read once, so
+// the case runs in a fresh copy of this program, before anything has asked for them.
+QStringList messages;
+void Collect(QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; }
+
+TEST(IconsTest, AnIconWithoutALargerPictureWarnsOfNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        qInstallMessageHandler(Collect);
+        const bool found = !NamedIcon("properties").isNull() && !NamedIcon("folder-open").isNull();
+        const bool none = NamedPixmap("no-such-picture").isNull();
+        for (const QString& m : messages) std::fprintf(stderr, "%s\n", qPrintable(m));
+        std::_Exit(found && none && messages.isEmpty() ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
 
 TEST(IconsTest, EveryNamedPictureIsASmallPictureOfItsOwn) {
   const char* names[] = {"compress", "expand", "delete", "properties", "help", "whatsthis",

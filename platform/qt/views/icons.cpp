@@ -1,5 +1,6 @@
 #include "platform/qt/views/icons.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <map>
 
@@ -20,9 +21,11 @@ QPixmap NamedPixmap(const std::string& name) {
   if (it == cache.end()) {
     // PNG is read by Qt itself. Told the format, with detection off, the reader loads none of the
     // image-format plugins, which would otherwise all be opened at start-up to ask what they read.
-    QImageReader reader(QStringLiteral(":/pictures/") + ToQt(name), "png");
+    // A name without a picture (most icons have no larger one) is not read: Qt would warn of it.
+    const QString path = QStringLiteral(":/pictures/") + ToQt(name);
+    QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    it = cache.emplace(name, QPixmap::fromImage(reader.read())).first;
+    it = cache.emplace(name, QFile::exists(path) ? QPixmap::fromImage(reader.read()) : QPixmap()).first;
   }
   return it->second;
 }
