@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/form.h"
 #include "platform/shell_tray.h"
 #include "platform/window_procedure.h"
 
@@ -18,5 +19,8 @@ extern platform::NOTIFYICONDATA TrayIconData;
 
 // The tip field: text, one NUL, then spaces to the end of the 64 bytes (text cut to 63 bytes).
 void FillTip(char (&field)[64], const std::string& text);
+
+// The second half of showing the window from the tray: a minimised window is restored too.
+void RestoreIfMinimised(platform::Form& form);
 
 }  // namespace kestrel

@@ -5,6 +5,7 @@
 #include "platform/window_procedure.h"
 #include "shell/frmMain.h"
 #include "shell/settings.h"
+#include "tray/systray.h"
 #include "tray/winproc.h"
 
 namespace kestrel {
@@ -20,7 +21,10 @@ bool CanHide(bool inTray) { return inTray && Svc().tray->Available(); }
 void frmMain::mPopUp_Click(int16_t& Index) {
   ErrorFrame frame("frmMainmPopUp_Click");
   if (Index == 0) frame.step([&] { Hide(); });
-  if (Index == 1) frame.step([&] { Show(0); });
+  if (Index == 1) {
+    frame.step([&] { Show(0); });
+    frame.step([&] { RestoreIfMinimised(*this); });
+  }
 }
 
 void frmMain::mnuHide_Click() {

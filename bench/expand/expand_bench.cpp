@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
     }
   }
   const double p = Median(program), t = Median(toolTimes);
-  std::printf("program's Expand (LZ layer, temporary file, rename): %8.1f ms  %6.0f MB/s (median of %d)\n",
-              p * 1000, size / p / 1e6, runs);
+  std::printf("program's Expand (LZ layer, unnamed file, linked): %8.1f ms  %6.0f MB/s (median of %d)\n", p * 1000,
+              size / p / 1e6, runs);
   std::printf("expand tool (%s):  %8.1f ms  %6.0f MB/s (median of %d)\n", tool.c_str(), t * 1000,
               size / t / 1e6, runs);
   std::printf("program's throughput / tool's: %.2f  (target >= 0.90: %s)\n", t / p, t / p >= 0.9 ? "met" : "NOT met");

@@ -1,4 +1,5 @@
 #include "platform/linux/linux_files.h"
+#include "platform/linux/xdg_folders.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +16,6 @@
 #include <optional>
 
 #include "platform/linux/folder_entries.h"
-#include "platform/linux/locale_text.h"
 #include "platform/linux/no_replace_rename.h"
 #include "platform/linux/write_all.h"
 #include "platform/paths.h"
@@ -95,9 +95,7 @@ int32_t LinuxFiles::OpenForOutput(const std::string& path) {
 
 void LinuxFiles::WriteLine(int32_t handle, const std::string& text) {
   if (!outputs_.count(handle)) throw RunTimeError(err::BadFileNameOrNumber);
-  const std::optional<std::string> encoded = Utf8ToLocale(text);
-  if (!encoded) throw RunTimeError(err::InvalidProcedureCall);
-  if (int e = WriteAll(handle, *encoded + "\r\n")) throw ErrorFromErrno(e);
+  if (int e = WriteAll(handle, text + "\r\n")) throw ErrorFromErrno(e);
 }
 
 void LinuxFiles::Close(int32_t handle) {
@@ -124,10 +122,9 @@ std::string LinuxFiles::ProgramFolder() {
 }
 
 std::string StateFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return JoinPath(state, "Kestrel");
-  const char* home = std::getenv("HOME");
-  return JoinPath(JoinPath(home && home[0] == '/' ? home : "/tmp", ".local/state"), "Kestrel");
+  const std::string state = XdgFolder("XDG_STATE_HOME", ".local/state");
+  if (!state.empty()) return JoinPath(state, "Kestrel");
+  return OwnTempFolder("kestrel-state");  // no usable home
 }
 
 std::string LinuxFiles::WritableProgramFolder() {

@@ -27,6 +27,10 @@ class LinuxFiles : public Files {
   int32_t OpenForOutput(const std::string& path) override;
   void WriteLine(int32_t handle, const std::string& text) override;
   void Close(int32_t handle) override;
+  void RemoveFile(const std::string& path) override;
+  std::unique_ptr<FileLock> LockFolder(const std::string& folder) override;
+  void CheckReadable(const std::string& path) override;
+  void CheckWritableFolder(const std::string& folder) override;
   void Rename(const std::string& oldPath, const std::string& newPath) override;
   int64_t FileLength(const std::string& path) override;
   int64_t FileDateTime(const std::string& path) override;
@@ -51,7 +55,8 @@ class LinuxFiles : public Files {
   std::set<int32_t> outputs_;  // the handles OpenForOutput gave out (their descriptors)
 };
 
-// $XDG_STATE_HOME/Kestrel, or ~/.local/state/Kestrel when it is unset or not absolute.
+// $XDG_STATE_HOME/Kestrel, or ~/.local/state/Kestrel when it is unset or not absolute
+// (xdg_folders.h); without a usable home, OwnTempFolder("kestrel-state").
 std::string StateFolder();
 
 }  // namespace kestrel::platform

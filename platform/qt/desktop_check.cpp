@@ -57,6 +57,10 @@ std::string ChosenPlatform(int argc, char** argv, const char* qpaPlatform) {
   return qpaPlatform ? qpaPlatform : "";
 }
 
+std::string WindowPlatformFor(const std::string& chosen, const char* display, const char* waylandDisplay) {
+  return chosen.empty() && IsSet(display) && IsSet(waylandDisplay) ? "xcb;wayland" : "";
+}
+
 std::string NoDesktopMessage(const std::string& platform, const char* display, const char* waylandDisplay) {
   // Left to itself, Qt tries Wayland where WAYLAND_DISPLAY is set, and X11.
   const std::vector<DisplayVariable> variables =
@@ -93,6 +97,7 @@ struct HeldMessage {
 struct GuardState {
   QtMessageHandler previous = nullptr;
   std::string message;  // empty: a failure is left to Qt
+  bool platformSet = false;  // QT_QPA_PLATFORM set by the guard, unset again when it ends
   std::vector<HeldMessage> held;
 };
 GuardState* guard = nullptr;
@@ -125,13 +130,18 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 DesktopGuard::DesktopGuard(int argc, char** argv) {
   guard = new GuardState;
-  guard->message = NoDesktopMessage(ChosenPlatform(argc, argv, std::getenv("QT_QPA_PLATFORM")),
-                                    std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+  std::string platform = ChosenPlatform(argc, argv, std::getenv("QT_QPA_PLATFORM"));
+  if (platform.empty()) {
+    platform = WindowPlatformFor(platform, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    guard->platformSet = !platform.empty() && setenv("QT_QPA_PLATFORM", platform.c_str(), 1) == 0;
+  }
+  guard->message = NoDesktopMessage(platform, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
   guard->previous = qInstallMessageHandler(Hold);
 }
 
 DesktopGuard::~DesktopGuard() {
   qInstallMessageHandler(guard->previous);
+  if (guard->platformSet) unsetenv("QT_QPA_PLATFORM");
   for (const HeldMessage& m : guard->held) PassOn(m);
   delete guard;
   guard = nullptr;

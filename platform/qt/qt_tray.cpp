@@ -1,25 +1,52 @@
 #include "platform/qt/qt_tray.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMenu>
 #include <QSystemTrayIcon>
+#include <QWidget>
+#include <QWindow>
 #include <cstring>
+#include <memory>
 
+#include "platform/form.h"
+#include "platform/qt/tray_activation.h"
 #include "platform/qt/views/icons.h"
+#include "platform/qt/views/menu_views.h"
 #include "platform/window_procedure.h"
 
 namespace kestrel::platform {
 namespace {
-// The mouse message an activation stands for; 0 for none.
-int32_t MouseMessageOf(QSystemTrayIcon::ActivationReason reason) {
+TrayActivation ActivationOf(QSystemTrayIcon::ActivationReason reason) {
   switch (reason) {
-    case QSystemTrayIcon::Trigger:
-      return WM_LBUTTONDOWN;
-    case QSystemTrayIcon::DoubleClick:
-      return WM_LBUTTONDBLCLK;
-    case QSystemTrayIcon::Context:
-      return WM_RBUTTONUP;
-    default:
-      return 0;
+    case QSystemTrayIcon::Trigger: return TrayActivation::Click;
+    case QSystemTrayIcon::DoubleClick: return TrayActivation::DoubleClick;
+    case QSystemTrayIcon::Context: return TrayActivation::Context;
+    case QSystemTrayIcon::MiddleClick: return TrayActivation::MiddleClick;
+    default: return TrayActivation::Other;
   }
+}
+
+bool Shown(int32_t hWnd) {
+  const Form* form = FormOfHandle(hWnd);
+  return form && form->Visible() && form->WindowState() != 1;
+}
+
+// Qt's icon in an XEmbed tray is a small window of its own: one of the program's windows, which a
+// modal box would keep from all input. Made a transient of the box, it is not kept.
+bool IsXEmbedIcon(const QObject* o) { return o->inherits("QSystemTrayIconSys"); }
+// Qt shows its icons as such windows only in an XEmbed tray; in a StatusNotifierItem host (on the
+// session bus) it has none, and every click arrives as "activate".
+TrayKind KindOfTray() {
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (IsXEmbedIcon(w)) return TrayKind::XEmbed;
+  return TrayKind::StatusNotifier;
+}
+void UnblockFromBoxes(QWidget& icon) {
+  QWindow* window = icon.windowHandle();
+  QWindow* box = QGuiApplication::modalWindow();
+  if (window && box && box != window && window->transientParent() != box) window->setTransientParent(box);
 }
 
 QString TipOf(const NOTIFYICONDATA& data) {
@@ -29,11 +56,19 @@ QString TipOf(const NOTIFYICONDATA& data) {
 
 QtTrayArea::QtTrayArea() {
   watch_.setInterval(1000);
+  qApp->installEventFilter(this);
   connect(&watch_, &QTimer::timeout, this, &QtTrayArea::Check);
 }
 
 QtTrayArea::~QtTrayArea() {
-  for (auto& [key, entry] : icons_) delete entry.icon;
+  for (auto& [key, entry] : icons_) Release(entry);
+}
+
+void QtTrayArea::Release(Entry& entry) {
+  delete entry.icon;
+  delete entry.menu;
+  entry.icon = nullptr;
+  entry.menu = nullptr;
 }
 
 void QtTrayArea::Apply(QSystemTrayIcon& icon, const NOTIFYICONDATA& data) {
@@ -48,11 +83,52 @@ void QtTrayArea::Materialize(Entry& entry) {
   const int32_t hWnd = entry.data.hWnd;
   const int32_t uID = static_cast<int32_t>(entry.data.uID);
   const uint32_t message = (entry.data.uFlags & NIF_MESSAGE) ? entry.data.uCallbackMessage : 0;
-  connect(icon, &QSystemTrayIcon::activated, this, [hWnd, uID, message](QSystemTrayIcon::ActivationReason r) {
-    const int32_t mouse = MouseMessageOf(r);
-    if (message != 0 && mouse != 0) SendWindowMessage(hWnd, static_cast<int32_t>(message), uID, mouse);
-  });
-  icon->show();
+  auto lastClick = std::make_shared<QElapsedTimer>();
+  connect(icon, &QSystemTrayIcon::activated, this,
+          [hWnd, uID, message, lastClick](QSystemTrayIcon::ActivationReason r) {
+            const TrayActivation activation = ActivationOf(r);
+            const bool second = lastClick->isValid() && lastClick->elapsed() <= QApplication::doubleClickInterval();
+            if (activation == TrayActivation::Click) lastClick->start();
+            const int32_t mouse = MouseMessageOf(activation, KindOfTray(), Shown(hWnd), second);
+            if (message != 0 && mouse != 0) SendWindowMessage(hWnd, static_cast<int32_t>(message), uID, mouse);
+          });
+  ShowIcon(entry);
+}
+
+void QtTrayArea::ShowIcon(Entry& entry) {
+  entry.icon->show();
+  // A box may be open already: the icon's window made now must not wait for the next one.
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (IsXEmbedIcon(w)) UnblockFromBoxes(*w);
+  ExportMenu(entry);
+}
+
+void QtTrayArea::ExportMenu(Entry& entry) {
+  const bool hostShowsMenu = KindOfTray() == TrayKind::StatusNotifier && QSystemTrayIcon::isSystemTrayAvailable();
+  if (!hostShowsMenu || !(entry.data.uFlags & NIF_MESSAGE)) {
+    entry.icon->setContextMenu(nullptr);  // an XEmbed tray: the window opens its own on 517
+    return;
+  }
+  if (entry.menu) return;
+  // A StatusNotifierItem host shows the icon's menu itself, and some (XFCE) never ask the program
+  // for one: the menu the window opens on 517 is taken once, and handed to the host.
+  Menu* menu = nullptr;
+  {
+    qtview::PopupMenuCapture capture;
+    SendWindowMessage(entry.data.hWnd, static_cast<int32_t>(entry.data.uCallbackMessage),
+                      static_cast<int32_t>(entry.data.uID), WM_RBUTTONUP);
+    menu = capture.Captured();
+  }
+  if (!menu) return;
+  entry.menu = new QMenu;
+  qtview::FillMenu(entry.menu, *menu);
+  entry.icon->setContextMenu(entry.menu);
+}
+
+bool QtTrayArea::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowBlocked && watched->isWidgetType() && IsXEmbedIcon(watched))
+    UnblockFromBoxes(*static_cast<QWidget*>(watched));
+  return false;
 }
 
 bool QtTrayArea::Shell_NotifyIconA(uint32_t dwMessage, const NOTIFYICONDATA& data) {
@@ -75,7 +151,7 @@ bool QtTrayArea::Shell_NotifyIconA(uint32_t dwMessage, const NOTIFYICONDATA& dat
       return true;
     case NIM_DELETE:
       if (it == icons_.end()) return false;
-      delete it->second.icon;
+      Release(it->second);
       icons_.erase(it);
       Watch();
       return true;
@@ -132,7 +208,7 @@ void QtTrayArea::Check() {
     for (auto& [key, entry] : icons_)
       if (entry.icon) {
         entry.icon->hide();
-        entry.icon->show();
+        ShowIcon(entry);
       }
   if (listener_) listener_(available_);
 }

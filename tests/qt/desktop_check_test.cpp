@@ -70,5 +70,25 @@ TEST(DesktopCheck, TheCommandLineChoiceComesBeforeTheEnvironments) {
   }
 }
 
+// X11 through XWayland on a Wayland desktop that names an X display; the user's choice stands.
+TEST(DesktopCheck, AWaylandDesktopWithAnXDisplayGetsX11First) {
+  struct Case {
+    std::string chosen;
+    const char *display, *wayland;
+    std::string platform;
+  };
+  const Case cases[] = {
+      {"", ":0", "wayland-0", "xcb;wayland"},
+      {"", nullptr, "wayland-0", ""},  // Wayland alone: Qt's choice
+      {"", "", "wayland-0", ""},
+      {"", ":0", nullptr, ""},  // X11 alone: Qt chooses it anyway
+      {"wayland", ":0", "wayland-0", ""},
+      {"offscreen", ":0", "wayland-0", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WindowPlatformFor(c.chosen, c.display, c.wayland), c.platform)
+        << "'" << c.chosen << "' " << (c.display ? c.display : "unset") << " " << (c.wayland ? c.wayland : "unset");
+}
+
 }  // namespace
 }  // namespace kestrel::platform

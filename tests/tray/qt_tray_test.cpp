@@ -11,6 +11,7 @@
 #include "platform/form.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/qt_tray.h"
+#include "platform/qt/tray_activation.h"
 #include "platform/services.h"
 #include "platform/window_procedure.h"
 
@@ -79,18 +80,52 @@ TEST_F(QtTray, AnIconPerWindowAndNumberWithTheRecordsTipAndIcon) {
   EXPECT_FALSE(tray.Shell_NotifyIconA(NIM_DELETE, d));  // removing what is not there fails quietly
 }
 
+// Offscreen Qt makes no icon window of its own, as with a StatusNotifierItem host: a click shows a
+// hidden window and hides a shown one.
 TEST_F(QtTray, ActivationsArriveAsTheCallbackMessage) {
   const NOTIFYICONDATA d = Record(form, "Kestrel");
   ASSERT_TRUE(tray.Shell_NotifyIconA(NIM_ADD, d));
   QSystemTrayIcon* icon = IconOnTheLoopsTurn(tray, d.hWnd);
   ASSERT_NE(icon, nullptr);
+  emit icon->activated(QSystemTrayIcon::Trigger);  // the form is not shown
+  form.Show();
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
   emit icon->activated(QSystemTrayIcon::Trigger);
   emit icon->activated(QSystemTrayIcon::DoubleClick);
   emit icon->activated(QSystemTrayIcon::Context);
-  emit icon->activated(QSystemTrayIcon::MiddleClick);  // no mouse message of its own: nothing
+  emit icon->activated(QSystemTrayIcon::MiddleClick);
+  emit icon->activated(QSystemTrayIcon::Unknown);
   const int32_t h = d.hWnd;
-  EXPECT_EQ(gReceived, (std::vector<std::vector<int32_t>>{{h, 1025, 125, 513}, {h, 1025, 125, 515}, {h, 1025, 125, 517}}));
+  EXPECT_EQ(
+      gReceived,
+      (std::vector<std::vector<int32_t>>{
+          {h, 1025, 125, 515}, {h, 1025, 125, 513}, {h, 1025, 125, 515}, {h, 1025, 125, 517}, {h, 1025, 125, 515}}));
   tray.Shell_NotifyIconA(NIM_DELETE, d);
+  Unload(form);
+}
+
+TEST(TrayActivations, WhatEachKindOfTrayReachesTheWindowAs) {
+  using A = TrayActivation;
+  constexpr TrayKind X = TrayKind::XEmbed, S = TrayKind::StatusNotifier;
+  struct Case {
+    TrayActivation activation;
+    TrayKind kind;
+    bool shown;
+    int32_t message;
+  } cases[] = {
+      {A::Click, X, true, 513},        {A::Click, X, false, 513},  // the mouse as it is
+      {A::DoubleClick, X, false, 515}, {A::Context, X, true, 517},  {A::MiddleClick, X, true, 0},
+      {A::Click, S, true, 513},        {A::Click, S, false, 515},  // every click is "activate"
+      {A::DoubleClick, S, true, 515},  {A::Context, S, false, 517}, {A::MiddleClick, S, false, 515},
+      {A::Other, X, true, 0},          {A::Other, S, false, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MouseMessageOf(c.activation, c.kind, c.shown, false), c.message)
+        << static_cast<int>(c.activation) << " " << static_cast<int>(c.kind) << " " << c.shown;
+  // The second click of a double click shows in a StatusNotifierItem host; XEmbed reports its own.
+  EXPECT_EQ(MouseMessageOf(A::Click, S, true, true), 515);
+  EXPECT_EQ(MouseMessageOf(A::Click, S, false, true), 515);
+  EXPECT_EQ(MouseMessageOf(A::Click, X, true, true), 513);
 }
 
 TEST_F(QtTray, AnIconRemovedBeforeTheLoopsTurnNeverAppears) {

@@ -65,6 +65,23 @@ TEST_F(Tray, FirstStartAddsTheIconWithItsRecordAndInstallsTheHook) {
   EXPECT_TRUE(env.user.boxes.empty());
 }
 
+// The tip field holds at most 63 bytes of text and its NUL, and nothing is written past the record.
+TEST(TrayTip, CutToSixtyThreeBytesInsideTheRecord) {
+  for (size_t length : {63u, 64u, 70u}) {
+    struct {
+      NOTIFYICONDATA record;
+      unsigned char guard[16];
+    } place;
+    std::memset(&place, 0x5a, sizeof place);
+    const std::string text(length, 'k');
+    FillTip(place.record.szTip, text);
+    EXPECT_EQ(std::string(place.record.szTip, 63), std::string(63, 'k')) << length;
+    EXPECT_EQ(place.record.szTip[63], '\0') << length;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(place.guard), sizeof place.guard), std::string(16, '\x5a'))
+        << length;
+  }
+}
+
 TEST_F(Tray, StoredChoiceAtStart) {
   struct Case {
     const char* stored;
@@ -205,6 +222,25 @@ TEST_F(Tray, HideAndShowFromTheViewAndTrayMenus) {
   form.mPopUp_Click(other);
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(env.tray.shown.size(), 1u);  // hiding and showing keep the icon
+}
+
+// Showing from the tray also brings a minimised window back: a double click and Show Kestrel alike.
+TEST_F(Tray, ShowingFromTheTrayRestoresAMinimisedWindow) {
+  form.Show();
+  for (int way = 0; way < 2; ++way) {
+    form.SetWindowState(1);
+    if (way == 0) {
+      Send(1025, 515);
+    } else {
+      int16_t show = 1;
+      form.mPopUp_Click(show);
+    }
+    EXPECT_TRUE(form.Visible()) << way;
+    EXPECT_EQ(form.WindowState(), 0) << way;
+  }
+  form.SetWindowState(2);  // a maximised window stays so
+  Send(1025, 515);
+  EXPECT_EQ(form.WindowState(), 2);
 }
 
 TEST_F(Tray, EveryWayOfClosingRemovesIconAndHook) {

@@ -67,9 +67,9 @@ start_window_manager() {
   fail "openbox did not start: $(cat "$WORK/openbox.log")"
 }
 
-# start_program PROGRAM: starts it in the work folder; its pid goes to $program_pid.
+# start_program PROGRAM [ARGUMENT...]: starts it in the work folder; its pid goes to $program_pid.
 start_program() {
-  (cd "$WORK/work" && exec "$1") >>"$WORK/program.log" 2>&1 &
+  (cd "$WORK/work" && exec "$@") >>"$WORK/program.log" 2>&1 &
   program_pid=$!
   session_pids+=("$program_pid")
 }
@@ -221,4 +221,27 @@ start_accessibility_bus() {
   wait_until 10 sh -c 'dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null | grep -q unix' \
     || fail "the accessibility bus did not start: $(cat "$WORK/at-spi.log")"
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# Starts a StatusNotifierItem tray host on the session bus (start_accessibility_bus first): XFCE's
+# panel with only its status tray plugin (sni_panel.xml), as KDE, GNOME's AppIndicator and XFCE host
+# tray icons today. Its pid goes to $sni_host_pid.
+start_sni_tray_host() {
+  command -v xfce4-panel >/dev/null || fail "xfce4-panel is not installed"
+  local conf=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
+  mkdir -p "$conf"
+  cp "$(dirname "${BASH_SOURCE[0]}")/sni_panel.xml" "$conf/xfce4-panel.xml"
+  xfce4-panel >>"$WORK/panel.log" 2>&1 &
+  sni_host_pid=$!
+  session_pids+=("$sni_host_pid")
+  wait_until 15 sh -c 'dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher 2>/dev/null | grep -q "boolean true"' ||
+    fail "no StatusNotifierWatcher on the session bus: $(cat "$WORK/panel.log")"
+}
+
+# The items registered with the StatusNotifierItem host, one a line ("BUS-NAME/PATH").
+sni_items() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher string:RegisteredStatusNotifierItems \
+    2>/dev/null | sed -n 's/^ *string "\(.*\)"$/\1/p'
 }

@@ -127,7 +127,24 @@ void FillPopup(QMenu* qmenu, Menu& model, std::map<QAction*, Menu*>& chosen) {
 
 }  // namespace
 
+namespace {
+PopupMenuCapture* gCapture = nullptr;
+}  // namespace
+
+PopupMenuCapture::PopupMenuCapture() : outer_(gCapture) { gCapture = this; }
+PopupMenuCapture::~PopupMenuCapture() { gCapture = outer_; }
+
+void FillMenu(QMenu* qmenu, Menu& menu) {
+  std::map<QAction*, Menu*> items;
+  FillPopup(qmenu, menu, items);
+  for (auto [action, item] : items) QObject::connect(action, &QAction::triggered, [item = item] { item->UserClick(); });
+}
+
 void RunPopupMenu(Menu& menu, QWidget* parent, const QFont& font) {
+  if (gCapture) {
+    gCapture->captured_ = &menu;
+    return;
+  }
   QMenu popup(parent);
   popup.setFont(font);
   std::map<QAction*, Menu*> items;

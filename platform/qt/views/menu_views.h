@@ -51,7 +51,26 @@ class MenuBarView : public QObject {
 bool HasBarMenus(const std::vector<Menu*>& topMenus);
 
 // Opens the menu's visible items at the mouse pointer, in font, and waits; the item chosen (if any)
-// has had its UserClick run when this returns.
+// has had its UserClick run when this returns. While a PopupMenuCapture is alive it opens nothing
+// and hands the menu to the capture instead, as if it had closed with no item chosen.
 void RunPopupMenu(Menu& menu, QWidget* parent, const QFont& font);
+
+// The menu a pop-up would have shown, for a menu that another program shows (a tray host's).
+class PopupMenuCapture {
+ public:
+  PopupMenuCapture();
+  ~PopupMenuCapture();
+  PopupMenuCapture(const PopupMenuCapture&) = delete;
+  PopupMenuCapture& operator=(const PopupMenuCapture&) = delete;
+  Menu* Captured() const { return captured_; }
+
+ private:
+  friend void RunPopupMenu(Menu&, QWidget*, const QFont&);
+  PopupMenuCapture* outer_;
+  Menu* captured_ = nullptr;
+};
+
+// Fills qmenu with the menu's visible items; choosing one runs its UserClick.
+void FillMenu(QMenu* qmenu, Menu& menu);
 
 }  // namespace kestrel::platform::qtview
