@@ -469,6 +469,38 @@ TEST_F(SelectionTable, FocusedListsShowAFocusMark) {
   EXPECT_FALSE(files->currentIndex().isValid());
 }
 
+// The light pixels (the highlighted entry's text) in a row of a list's picture.
+int LightPixels(const QImage& image, const QRect& row) {
+  const qreal ratio = image.devicePixelRatio();
+  int light = 0;
+  for (int y = int(row.top() * ratio); y < int((row.bottom() + 1) * ratio); ++y)
+    for (int x = int(row.left() * ratio); x < int((row.right() + 1) * ratio); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qRed(p) + qGreen(p) + qBlue(p) > 600) ++light;
+    }
+  return light;
+}
+
+// The focus mark frames the current entry without covering its text: the "_" that ends SETUP.EX_
+// sits on the row's last line, where the mark's bottom edge hid it. Line by line, the highlighted
+// entry keeps at least half of its light pixels (the focus shades the highlight a little, which moves
+// some edge pixels of the letters; a line under the mark loses them all).
+TEST_F(SelectionTable, FocusMarkLeavesTheEntrysTextWhole) {
+  Click(files, 2);  // SETUP.EX_, the file list focused
+  ASSERT_TRUE(files->hasFocus());
+  const QImage marked = files->viewport()->grab().toImage();
+  folders->setFocus(Qt::OtherFocusReason);  // the same highlighted entry, without the mark
+  ASSERT_FALSE(files->hasFocus());
+  const QImage plain = files->viewport()->grab().toImage();
+  const QRect row = files->visualRect(files->model()->index(2, 0));
+  ASSERT_GT(LightPixels(plain, row), 20) << "no text drawn in the highlighted row";
+  for (int y = row.top(); y <= row.bottom(); ++y) {
+    const QRect line(row.left(), y, row.width(), 1);
+    EXPECT_GE(2 * LightPixels(marked, line), LightPixels(plain, line))
+        << "the focus mark covers the text of SETUP.EX_ on line " << y - row.top() << " of its row";
+  }
+}
+
 TEST_F(SelectionTable, DriveListShowsTheDriveItHolds) {
   auto* combo = qobject_cast<QComboBox*>(window->WidgetOf(form->Drive1));
   ASSERT_NE(combo, nullptr);

@@ -41,10 +41,11 @@ void BrowseListWidget::mousePressEvent(QMouseEvent* e) {
 void BrowseListWidget::paintEvent(QPaintEvent* e) {
   QListView::paintEvent(e);
   if (!hasFocus()) return;
-  // A dotted frame around the current entry, or around the whole list when it has none.
+  // A dotted frame around the current entry, or around the whole list when it has none. The entry's
+  // bottom edge goes on the line below its row: the row's last line holds the "_" of SETUP.EX_.
   const QModelIndex current = currentIndex();
   QRect mark = viewport()->rect();
-  if (current.isValid()) mark = visualRect(current).adjusted(indent_ ? indent_(current) : 0, 0, 0, 0);
+  if (current.isValid()) mark = visualRect(current).adjusted(indent_ ? indent_(current) : 0, 0, 0, 1);
   mark = mark.intersected(viewport()->rect()).adjusted(0, 0, -1, -1);
   if (mark.isEmpty()) return;
   QPainter painter(viewport());
