@@ -39,9 +39,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 std::optional<Failure> ReadHeader(const std::string& source, lz::SourceHeader& h) {
   h = lz::ReadSourceHeaderOf(source);
   if (h.notRegular) return Failure{Problem::SourceNotRegular, source};
-  if (h.error == ENOENT || h.error == EACCES || h.error == EISDIR || h.error == ELOOP || h.error == ENOTDIR)
-    return Failure{Problem::SourceOpen, source, h.error};
-  if (h.error) return Failure{Problem::SourceRead, source, h.error};
+  if (h.error) return Failure{h.opened ? Problem::SourceRead : Problem::SourceOpen, source, h.error};
   if (h.kind.kind == lz::SourceKind::Damaged) return FromLZFailure(h.kind.failure, source, {});
   return std::nullopt;
 }

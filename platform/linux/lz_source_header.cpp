@@ -17,6 +17,7 @@ SourceHeader ReadSourceHeaderOf(const std::string& path) {
   h.notRegular = file.notRegular;
   h.error = file.error;
   if (file.fd < 0) return h;
+  h.opened = true;
   h.size = file.st.st_size;
   try {
     FdReader reader(file.fd);

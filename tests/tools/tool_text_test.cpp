@@ -208,6 +208,17 @@ TEST(ToolMessages, LzFailuresNameTheRightFile) {
     EXPECT_EQ(f.path, c.path);
     EXPECT_EQ(f.sysError, c.sysError);
   }
+  // A KWAJ file's unknown method is its own fault, not an SZDD mode.
+  platform::LZFailure kwajMethod;
+  kwajMethod.code = platform::LZERROR_UNKNOWNALG;
+  kwajMethod.format = platform::LZFormat::Kwaj;
+  kwajMethod.kwajError = kwaj::Error::UnknownMethod;
+  kwajMethod.method = 9;
+  Failure f = FromLZFailure(kwajMethod, "in", "out");
+  EXPECT_EQ(f.problem, Problem::SourceDamaged);
+  EXPECT_EQ(f.codec, std::nullopt);
+  EXPECT_EQ(FailureMessage("expand", f),
+            "expand: 'in' is damaged: its compression method 9 is unknown (only 0 to 4 are)");
 }
 
 TEST(ToolMessages, HelpTellsHowFoldersAndNamesAreHandled) {
