@@ -2,8 +2,10 @@
 // The desktop's trash, as the freedesktop.org Trash standard lays it out, so that the desktop's
 // own trash tools can list and restore what the program put there. Each trashed file gets a
 // "<name>.trashinfo" in the trash's info/ folder, made first under a free name, and is then renamed
-// into files/ under the same name. Nothing is ever copied: a file that cannot be renamed into a trash
-// on its own file system stays where it was.
+// into files/ under the same name, as the standard asks of the information file: "This file MUST have
+// exactly the same name as the file or directory in $trash/files, plus the extension ".trashinfo"."
+// Nothing is ever copied: a file that cannot be renamed into a trash on its own file system stays
+// where it was.
 #include <ctime>
 #include <string>
 
