@@ -228,6 +228,10 @@ TEST(ToolMessages, HelpTellsHowFoldersAndNamesAreHandled) {
   }
   EXPECT_NE(CompressHelp("compress.exe").find("REPORT.DOC becomes REPORT.DO_"), std::string::npos);
   EXPECT_NE(ExpandHelp("expand").find("SETUP.EX_ becomes SETUP.EXE"), std::string::npos);
+  const std::string expand = ExpandHelp("expand");
+  for (const char* text : {"       expand [-r] SOURCE... FOLDER\n", "       expand --list SOURCE...\n", "SZDD, KWAJ",
+                           "the older SZ variant", "1 when any SOURCE failed"})
+    EXPECT_NE(expand.find(text), std::string::npos) << text;
 }
 
 TEST(ToolMessages, HelpNamesTheToolsAsTheyWereStarted) {
