@@ -16,17 +16,18 @@ class ErrorFrame {
 
   const std::string& Context() const { return context_; }
 
-  // Runs one step until it succeeds or the user stops retrying it.
+  // Runs one step until it succeeds or the user stops retrying it. True when the step completed,
+  // false when it failed and the user went on without it.
   template <class F>
-  void step(F&& f) {
+  bool step(F&& f) {
     for (;;) {
       try {
         f();
-        return;
+        return true;
       } catch (const platform::RunTimeError& e) {
-        if (!Retry(e.Number(), e.Description())) return;
+        if (!Retry(e.Number(), e.Description())) return false;
       } catch (const std::bad_alloc&) {
-        if (!Retry(platform::err::OutOfMemory, platform::StandardDescription(platform::err::OutOfMemory))) return;
+        if (!Retry(platform::err::OutOfMemory, platform::StandardDescription(platform::err::OutOfMemory))) return false;
       }
     }
   }

@@ -24,7 +24,7 @@ std::string LauncherMissingMessage() {
          "Please re-install Kestrel ensuring that the PIF file is placed in the same directory as the main program";
 }
 
-std::string CompressorMissingMessage() {
+std::string CompressorMissingMessage(const std::string& programFolder) {
   return std::string(
              "The Microsoft\xC2\xAE Program COMPRESS.EXE is missing\r\n"
              "\r\n"
@@ -36,7 +36,7 @@ std::string CompressorMissingMessage() {
              "\r\n"
              "COMPRESS.EXE is included with most Programmers Software\r\n"
              "or can be obtained at ") +
-         kCompressorDownloadSite;
+         "Kestrel's own package: reinstalling Kestrel puts it back in " + Shown(programFolder);
 }
 
 std::string NameNotScriptableMessage(const std::string& name) {
@@ -45,6 +45,23 @@ std::string NameNotScriptableMessage(const std::string& name) {
          "folder's path a control character, which the compression script cannot carry.\r\n"
          "\r\n"
          "Rename it, then compress it again.";
+}
+
+std::string SourceTooLargeMessage(const std::string& name) {
+  return "The file \"" + Shown(name) +
+         "\" cannot be compressed: it is 4 GiB or larger, and a compressed file can only record a "
+         "length below 4 GiB.";
+}
+
+std::string SourceUnreadableMessage(const std::string& name, const std::string& reason) {
+  return "The file \"" + Shown(name) + "\" cannot be compressed: it cannot be read (" + reason + ").";
+}
+
+std::string FolderNotWritableMessage(const std::string& folder, const std::string& reason) {
+  return "Nothing can be compressed into \"" + Shown(folder) + "\": no file can be made in that folder (" + reason +
+         ").\r\n"
+         "\r\n"
+         "Choose another folder.";
 }
 
 std::string FolderNotScriptableMessage(const std::string& folder) {
@@ -59,6 +76,10 @@ std::string WouldReplaceItselfMessage(const std::string& name) {
          "\" already ends in \"_\": compressed into its own folder, it would replace itself.\r\n"
          "\r\n"
          "Choose another folder.";
+}
+
+std::string BackgroundFailureMessage(const std::string& report) {
+  return "Compression failed after it was started.\r\n\r\n" + report;
 }
 
 }  // namespace kestrel

@@ -5,11 +5,6 @@
 
 namespace kestrel {
 
-std::string CompressedName(const std::string& name) {
-  if (name.empty()) throw platform::RunTimeError(platform::err::InvalidProcedureCall);
-  return platform::DropLastChar(name) + "_";
-}
-
 std::vector<std::string> CompressScriptLines(const std::string& dosPath, const std::vector<std::string>& dosNames,
                                              const std::vector<std::string>& longNames, const std::string& D) {
   std::vector<std::string> lines;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace kestrel {
 
 // The script's name, in the folder where the program writes its own files.
@@ -11,9 +13,9 @@ inline constexpr const char* kScriptName = "_tempcom.bat";
 inline constexpr const char* kLauncherName = "kestrel.pif";
 inline constexpr const char* kCompressorName = "compress.exe";
 
-// The compressed form of a name: its last character replaced by "_" (QUARTE~1.DOC gives
-// QUARTE~1.DO_, README gives READM_). The empty name has no last character: 5.
-std::string CompressedName(const std::string& name);
+// The compressed form of a name (QUARTE~1.DOC gives QUARTE~1.DO_): the platform's rule, which the
+// compressor's own -r naming shares.
+using platform::CompressedName;
 
 // The script's lines, without line ends: one compress line per file ("compress", the source's
 // folder and short name, the destination folder D and the compressed short name), then one rename

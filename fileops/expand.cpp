@@ -1,7 +1,8 @@
 // Expand: the Expand To dialog with the proposed name, then an expanding copy through the LZ layer.
-// The LZ layer writes a temporary file beside the destination and renames it into place only after
-// a whole copy, so a failed expansion leaves no partial file and an existing destination untouched,
-// and a destination that is the source itself replaces it only once the source has been read whole.
+// The LZ layer writes the whole result to a temporary file first and puts it in place only after a
+// whole copy, so a failed or interrupted expansion leaves no partial file and an existing
+// destination untouched; an existing destination then keeps its identity, and a destination that
+// is the source itself replaces it only once the source has been read whole.
 #include <optional>
 
 #include "errors/ErrorFrame.h"

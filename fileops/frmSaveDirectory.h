@@ -1,8 +1,9 @@
 #pragma once
 // "Save In" for Compress: asks for a folder. The caller empties gSaveDirectory, sets the caption
 // ("Compress To") and shows it modally; Save hands the open folder back in gSaveDirectory, Cancel,
-// Esc and the close box leave it empty. Each time the window is exposed its lists return to the
-// main window's drive and folder.
+// Esc and the close box leave it empty. When the window appears (and each time its exposure turns
+// on again: restored, its workspace back) its lists go to the main window's drive and folder;
+// pop-ups, boxes and other windows passing over it leave the user's navigation alone.
 #include <cstdint>
 
 #include "platform/browse_lists.h"

@@ -3,8 +3,11 @@
 // gSaveDirectory and gSaveFileName, sets the caption ("Expand To"), writes the proposed name into
 // txtFileName and shows it modally. Save refuses an empty name ("Please Enter A Filename"), else
 // hands back the open folder in gSaveDirectory and the name as typed in gSaveFileName; Cancel, Esc
-// and the close box leave gSaveDirectory empty. Each time the window is exposed its lists return to
-// the main window's drive and folder and the focus goes to the name, all of it selected.
+// and the close box leave gSaveDirectory empty. When the window appears (and each time its exposure
+// turns on again: restored, its workspace back) its lists go to the main window's drive and folder
+// and the focus to the name, all of it selected; pop-ups, boxes and other windows passing over it
+// leave the user's navigation alone. The name is the box's text however it was set (typed, pasted,
+// or through the accessibility interface).
 #include <cstdint>
 
 #include "platform/browse_lists.h"

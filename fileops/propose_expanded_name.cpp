@@ -25,10 +25,7 @@ constexpr Restoration kRestorations[] = {
 
 // The last count characters of name, ASCII letters in lower case (the whole name when shorter).
 std::string LowerTail(const std::string& name, size_t length, size_t count) {
-  std::string tail = length > count ? platform::CharMid(name, length - count) : name;
-  for (char& c : tail)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return tail;
+  return platform::LowerAscii(length > count ? platform::CharMid(name, length - count) : name);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Rename: a new name from the input box, the rename in the folder list's folder, then the refreshed
 // list with the same position selected. The files service never replaces an existing file, so a
-// name that is taken fails into the error frame and both files stay as they were.
+// name that is taken fails into the error frame and both files stay as they were. A name holding
+// "/" would move the file into another folder: it is refused with a box, and nothing changes.
 #include "errors/ErrorFrame.h"
+#include "fileops/rename_messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/services.h"
@@ -17,6 +19,10 @@ void frmMain::RenameCase(ErrorFrame& frame) {
   std::string answer;
   frame.step([&] { answer = Svc().toolkit->InputBox("Enter New Filename", "File Rename", File1.List(File1.ListIndex())); });
   if (frame.test([&] { return answer.empty(); })) return;
+  if (frame.test([&] { return answer.find('/') != std::string::npos; })) {
+    frame.step([&] { Svc().toolkit->MsgBox(NameWithSeparatorMessage(answer), mb::IconExclamation, "Kestrel"); });
+    return;
+  }
   std::string newPath, oldPath;
   int32_t index = -1;
   frame.step([&] { newPath = JoinPath(Dir1.Path(), answer); });

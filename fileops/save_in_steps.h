@@ -18,8 +18,9 @@ void MakeSaveInWindow(platform::Form& dialog, platform::Label& label, platform::
                       platform::CommandButton& save,
                       platform::CommandButton& cancel);
 
-// The drive and folder lists go to the main window's drive and folder (Form_Paint): the drive
-// first, whose change moves the folder list, then the folder. Two steps of frame.
+// The drive and folder lists go to the main window's drive and folder (Form_Paint: the window's
+// exposure turned on): the drive first, whose change moves the folder list to that drive's current
+// folder, then the folder. Two steps of frame.
 void SyncWithMainWindow(ErrorFrame& frame, const frmMain& owner, platform::DriveListBox& drive,
                         platform::DirListBox& dir);
 

@@ -67,6 +67,9 @@ class Control {
 
   Event<> GotFocus;
   Event<int16_t&> KeyPress;  // a character key; a handler that sets it to 0 swallows it
+  // Any key as it goes down, before its KeyPress: key code (46 Delete, 112.. F1.., 65.. A..) and
+  // shift state (1 Shift, 2 Ctrl, 4 Alt). A handler that sets the code to 0 swallows the key.
+  Event<int16_t&, int16_t> KeyDown;
   Event<int16_t, int16_t, float, float> MouseDown, MouseMove, MouseUp;  // button, shift, x, y (twips)
   Event<> Click;
   Event<> DblClick;
@@ -77,6 +80,8 @@ class Control {
   // Esc that they let through presses the form's default or cancel button. Returns false when a
   // handler swallowed the key or a button took it.
   virtual bool UserKeyPress(int16_t key);
+  // A key going down: raises KeyDown. Returns false when a handler swallowed the key.
+  bool UserKeyDown(int16_t keyCode, int16_t shift);
   virtual void UserMouseDown(int16_t button, int16_t shift, float x, float y);
   void UserMouseMove(int16_t button, int16_t shift, float x, float y);
   void UserMouseUp(int16_t button, int16_t shift, float x, float y);

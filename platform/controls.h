@@ -30,10 +30,16 @@ class Label : public Control {
   void SetCaption(std::string v);
   int Alignment() const { return alignment_; }  // 0 left, 1 right, 2 centre
   void SetAlignment(int v);
+  // A label that sizes itself to its caption on one line, in its own font. Its Left, Top, Width and
+  // Height stay as designed; the view draws it at the caption's size, grown from the designed box's
+  // left edge, its right edge when right-aligned, or its centre when centred.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
 
  private:
   std::string caption_;
   int alignment_ = 0;
+  bool autoSize_ = false;
 };
 
 class TextBox : public Control {

@@ -3,10 +3,17 @@
 // program's folder, date and number texts. Failures throw RunTimeError with the number mapped from
 // the system's error.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace kestrel::platform {
+
+// A lock held for its holder's life (Files::LockFile).
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
 
 class Files {
  public:
@@ -21,12 +28,30 @@ class Files {
   virtual void AppendLine(const std::string& path, const std::string& text) = 0;
 
   // A text file written line by line for an outside program: OpenForOutput creates path or empties
-  // an existing file and returns its handle; WriteLine writes text in the locale's encoding and
-  // CR LF (5 when the encoding cannot hold it); Close closes the file. A handle that is not open
-  // gives 52 "Bad file name or number".
+  // an existing file and returns its handle; WriteLine writes text and CR LF; Close closes the file.
+  // A handle that is not open gives 52 "Bad file name or number". The text's bytes are written as
+  // they stand: the names in it are file names, already in the bytes (the locale's encoding) the
+  // file system holds them in, and converting them would name other files or fail on valid ones.
   virtual int32_t OpenForOutput(const std::string& path) = 0;
   virtual void WriteLine(int32_t handle, const std::string& text) = 0;
   virtual void Close(int32_t handle) = 0;
+
+  // Removes a file the program wrote itself (the script it could not finish or start).
+  virtual void RemoveFile(const std::string& path) = 0;
+  // An advisory lock on folder that every writer of the program's own files there takes first (the
+  // script, and its interpreter before it deletes it), other processes included; held until the
+  // returned lock goes. Waits while another holds it, at most kLockWaitMs, then fails with 75
+  // "Path/File access error".
+  static constexpr int kLockWaitMs = 30000;
+  virtual std::unique_ptr<FileLock> LockFolder(const std::string& folder) = 0;
+
+  // What keeps this process from reading the file at path, or from making a file in folder, thrown
+  // as the run-time error the attempt would meet (70 "Permission denied", 76 "Path not found", 61
+  // "Disk full" for a folder on a file system without room left ...);
+  // nothing happens when it can. Checked before work is handed to an outside program that would
+  // otherwise fail where no one sees it.
+  virtual void CheckReadable(const std::string& path) = 0;
+  virtual void CheckWritableFolder(const std::string& folder) = 0;
 
   // Renames (or moves within its file system) oldPath to newPath. Never replaces an existing file:
   // 58 "File already exists" when newPath exists, and both files stay as they were.

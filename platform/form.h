@@ -70,11 +70,15 @@ class Form {
   Event<> Load;
   Event<int16_t&> Unload;  // set the argument non-zero to keep the form loaded
   Event<> Resize;
-  // The window system exposed the window: its first showing, and whenever it is uncovered or
-  // restored. Never raised for a repaint that the program or a child control asks for.
+  // The window's exposure turned on: its first showing, its restoring from minimised, its desktop
+  // or workspace coming back. Never raised for a partial uncovering (a pop-up, a box or another
+  // window going away from over it) nor for a repaint that the program or a control asks for.
   Event<> Paint;
   Event<> Click;
   Event<int16_t&> KeyPress;
+  // A file or folder dragged from the desktop was dropped on the window: its absolute path, a
+  // folder's ending in "/". Views take such drops only for a form that handles this.
+  Event<const std::string&> OLEDragDrop;
 
   // Enter (13) presses the form's default button, Esc (27) its cancel button: the first such button
   // that is visible and enabled, as are its containers. Returns whether a button was pressed. A
@@ -91,6 +95,7 @@ class Form {
   void UserResized();
   void UserPaint();
   void UserClick();
+  void UserDrop(const std::string& path);
 
   void SetObserver(std::function<void(Aspect)> observer) { observer_ = std::move(observer); }
 

@@ -3,18 +3,23 @@
 // Std C++ and POSIX; the implementation lives in platform/linux/ (target kestrel_lz).
 //
 // Handles are 0 or more; every failure is a negative LZERROR_* code.
-// - LZOpenFileA(path, record, OF_READ) opens an existing file for reading. A missing, unopenable or
-//   folder path gives LZERROR_BADINHANDLE.
+// - LZOpenFileA(path, record, OF_READ) opens an existing regular file for reading. A missing,
+//   unopenable or folder path gives LZERROR_BADINHANDLE, and so does, at once and with the error
+//   EINVAL, a FIFO, device or socket (never waited for nor read without end).
 // - LZOpenFileA(path, record, OF_CREATE) prepares path to be created or replaced. The data goes to a
-//   temporary file in path's folder, made at once, so a missing or read-only folder fails here
-//   (LZERROR_BADOUTHANDLE, as does a path naming a folder or a read-only file). An existing device
-//   or pipe (/dev/null, /dev/full, a FIFO) is written directly instead.
+//   temporary file made at once (unnamed where the file system allows, so that nothing can be left
+//   behind), so a missing or read-only folder fails here (LZERROR_BADOUTHANDLE, as does a path
+//   naming a folder or a file that may not be written). An existing file is opened for writing
+//   here, so a writable file in a folder that cannot be written is fine. An existing device or
+//   pipe (/dev/null, /dev/full, a FIFO) is written directly instead.
 // - LZCopy(source, destination) expands an SZDD source (its first 4 bytes "SZDD") into the
 //   destination, or copies any other source unchanged, and returns the byte count written. Only a
-//   whole copy counts: the temporary file is renamed over path on success and removed on failure,
-//   so a failed copy leaves no partial file and an existing destination untouched. A destination
-//   that is the source itself (same file, or a hard link to it) is safe: the source is read in full
-//   before the rename. Codes: LZERROR_BADINHANDLE / LZERROR_BADOUTHANDLE for a handle that is not
+//   whole copy counts: a new destination appears only then, and an existing one then gets the
+//   whole result copied into it (its space reserved first), keeping its inode, links, mode, owner,
+//   ACLs and extended attributes; a failed copy leaves no file behind and an existing destination
+//   untouched. A destination that is the source itself (same file, or a hard link to it) is
+//   safe: the source is read in full, then the result is renamed over that name. Codes:
+//   LZERROR_BADINHANDLE / LZERROR_BADOUTHANDLE for a handle that is not
 //   an open source / an unused destination; LZERROR_READ for a read failure or damaged data (wrong
 //   magic after "SZDD", header cut short, data ending before the declared length);
 //   LZERROR_UNKNOWNALG for a mode other than 'A'; LZERROR_WRITE for a write failure (disk full);

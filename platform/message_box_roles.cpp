@@ -21,6 +21,7 @@ BoxRoles RolesOf(int style) {
   std::size_t d = choice == mb::DefaultButton2 ? 1 : choice == mb::DefaultButton3 ? 2 : 0;
   if (d >= roles.buttons.size()) d = 0;
   roles.defaultAnswer = roles.buttons[d];
+  if ((style & mb::EscapeAnswersNo) && Offers(roles, mb::No)) roles.cancelAnswer = mb::No;
   return roles;
 }
 

@@ -14,7 +14,8 @@ struct BoxRoles {
 // Buttons by style & 7: 0 OK, 1 OK Cancel, 2 Abort Retry Ignore, 3 Yes No Cancel, 4 Yes No,
 // 5 Retry Cancel (6 and 7 as 0). The default is the first button, the second with 256, the third
 // with 512 (the first again when there is no such button). Esc is Cancel where the box has one, OK
-// for the OK-only box, and nothing for Abort Retry Ignore and Yes No.
+// for the OK-only box, and nothing for Abort Retry Ignore and Yes No; with mb::EscapeAnswersNo it is
+// No on a box that has No.
 BoxRoles RolesOf(int style);
 
 // Whether the box has a button with that answer.

@@ -3,7 +3,8 @@
 namespace kestrel::platform {
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (!folder.empty() && folder.back() == '/') return folder + name;
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
   return folder + "/" + name;
 }
 
@@ -56,6 +57,26 @@ std::string LastElement(const std::string& path) {
   if (path == "/" || path.empty()) return path;
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<std::string> SearchPathFolders(const char* path) {
+  std::vector<std::string> folders;
+  if (!path) return folders;
+  const std::string list = path;
+  size_t start = 0;
+  for (;;) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start) folders.push_back(list.substr(start, end - start));
+    if (end == list.size()) return folders;
+    start = end + 1;
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace kestrel::platform

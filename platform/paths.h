@@ -6,6 +6,7 @@
 namespace kestrel::platform {
 
 // folder + "/" + name; the separator is added only when the folder does not already end in one.
+// An empty folder (the current one) gives name itself.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // folder with one trailing separator: "/home/a" -> "/home/a/", "/" -> "/".
@@ -25,5 +26,12 @@ bool IsOnRoot(const std::string& root, const std::string& path);
 
 // The last element of a normalized path; the root "/" gives "/".
 std::string LastElement(const std::string& path);
+
+// The folders of a search path such as $PATH (":" separated; path may be null), in order, empty
+// entries left out.
+std::vector<std::string> SearchPathFolders(const char* path);
+
+// The folder part of a path without its separator ("/a/b" gives "/a", "/b" gives "/", "b" gives ".").
+std::string FolderOf(const std::string& path);
 
 }  // namespace kestrel::platform

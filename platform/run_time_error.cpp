@@ -49,8 +49,10 @@ RunTimeError ErrorFromErrno(int e) {
     case EAGAIN: return RunTimeError(err::DiskNotReady);
     case EIO: return RunTimeError(err::DeviceIOError);
     case ENOMEM: return RunTimeError(err::OutOfMemory);
+    case ENAMETOOLONG: return RunTimeError(err::PathFileAccessError, "Path/File access error: the name is too long");
+    case EXDEV:
+      return RunTimeError(err::PathFileAccessError, "Path/File access error: the new name is on another file system");
     case EINVAL:
-    case ENAMETOOLONG:
     case ELOOP:
     case EISDIR:
     case EBUSY:

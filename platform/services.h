@@ -17,6 +17,7 @@ class Shell;
 class ShortPaths;
 class Links;
 class Help;
+class FolderWatcher;
 
 // What the program knows of itself.
 struct AppInfo {
@@ -25,6 +26,9 @@ struct AppInfo {
   int Minor = kVersionMinor;
   int Revision = 0;
   std::string HelpFile;  // the help file's path, empty for no help; set by main()
+  // The file or folder named on the command line, absolute, a folder's ending in "/"; empty for
+  // none. Set by main().
+  std::string StartPath;
 };
 
 struct Services {
@@ -39,10 +43,12 @@ struct Services {
   ShortPaths* shortPaths = nullptr;
   Links* links = nullptr;
   Help* help = nullptr;
+  FolderWatcher* folderWatcher = nullptr;  // optional: the browsing lists follow the disk when set
   AppInfo app;
 };
 
-// The installed services. A missing service is a programming error: callers may assume all are set.
+// The installed services. A missing service is a programming error: callers may assume all are set,
+// except the folder watcher.
 Services& Svc();
 
 }  // namespace kestrel::platform

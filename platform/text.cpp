@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include "platform/run_time_error.h"
+
 namespace kestrel::platform {
 namespace {
 
@@ -36,6 +38,17 @@ std::string DropLastChar(const std::string& s) {
   if (s.empty()) return s;
   size_t n = CharCount(s);
   return CharMid(s, 0, n - 1);
+}
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string CompressedName(const std::string& name) {
+  if (name.empty()) throw RunTimeError(err::InvalidProcedureCall);
+  return DropLastChar(name) + "_";
 }
 
 std::string GroupDigits(int64_t value, const std::string& separator) {

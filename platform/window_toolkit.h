@@ -26,6 +26,9 @@ constexpr int IconInformation = 64;
 // The default button: the first unless one of these is added.
 constexpr int DefaultButton2 = 256;
 constexpr int DefaultButton3 = 512;
+// The shell's own confirmations (not a style the program's boxes use): Esc and the close box answer
+// No, as closing a question means declining it.
+constexpr int EscapeAnswersNo = 0x01000000;
 // Answers.
 constexpr int OK = 1;
 constexpr int Cancel = 2;

@@ -1,5 +1,5 @@
-// The command surfaces: toolbar buttons, File menu items, the file list's double click, Enter and
-// right click. Each file command goes to the dispatcher with its command code; the rest go to the
+// The command surfaces: toolbar buttons, File menu items, the file list's double click, Enter,
+// Delete, F2 and right click. Each file command goes to the dispatcher with its command code; the rest go to the
 // handlers of the subsystems that own them.
 #include <string>
 
@@ -64,6 +64,12 @@ void frmMain::File1_KeyPress(int16_t& KeyAscii) {
   ErrorFrame frame("frmMainFile1_KeyPress");
   frame.step([&] { lblStatus.SetCaption(""); });
   if (frame.test([&] { return KeyAscii == 13; })) Dispatch(*this, frame, kProperties);
+}
+
+void frmMain::File1_KeyDown(int16_t& KeyCode, int16_t Shift) {
+  constexpr int16_t kKeyDelete = 46, kKeyF2 = 113;
+  if (Shift != 0 || (KeyCode != kKeyDelete && KeyCode != kKeyF2)) return;
+  ClearThenDispatch(*this, "File1_KeyDown", KeyCode == kKeyDelete ? kDelete : kRename);
 }
 
 void frmMain::File1_MouseDown(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {

@@ -92,6 +92,8 @@ void frmMain::WireEvents() {
   mnuProperties.Click = [this] { mnuProperties_Click(); };
   File1.DblClick = [this] { File1_DblClick(); };
   File1.KeyPress = [this](int16_t& key) { File1_KeyPress(key); };
+  File1.KeyDown = [this](int16_t& key, int16_t shift) { File1_KeyDown(key, shift); };
+  OLEDragDrop = [this](const std::string& path) { Form_OLEDragDrop(path); };
   File1.MouseDown = [this](int16_t button, int16_t shift, float x, float y) { File1_MouseDown(button, shift, x, y); };
   mnuHide.Click = [this] { mnuHide_Click(); };
   mnuShow.Click = [this] { mnuShow_Click(); };

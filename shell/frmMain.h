@@ -93,6 +93,12 @@ class frmMain : public platform::Form {
   void mexit_Click();
   void cmdExit_Click();
 
+  // ---- a file or folder named from outside: command line, a later copy, a drop (shell/) ----
+  // Opens path's drive and folder in the lists and selects the file, focusing the file list. A
+  // folder's path ends in "/"; any other path names a file. Its own error frame.
+  void OpenPath(const std::string& path);
+  void Form_OLEDragDrop(const std::string& path);
+
   // ---- browsing (shell/) ----
   void Drive1_Change();
   void Dir1_Change();
@@ -113,6 +119,8 @@ class frmMain : public platform::Form {
   void mnuProperties_Click();
   void File1_DblClick();
   void File1_KeyPress(int16_t& KeyAscii);
+  // Delete (46) runs Delete, F2 (113) runs Rename, as in a file manager; other keys do nothing.
+  void File1_KeyDown(int16_t& KeyCode, int16_t Shift);
   void File1_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
   // ---- file operations (fileops/) ----

@@ -25,7 +25,7 @@ frmSplash::frmSplash() : Form("frmSplash", 4875, 2610) {
   Icon = "app";
 
   Picture1.SetBorderStyle(1);
-  Image1.SetPicture("app");
+  Image1.SetPicture("app-large");  // the program icon at its image's 32 pixels
   const Font title{"Comic Sans MS", 18, true};
   Label1.SetCaption("Kestrel");
   Label1.SetFont(title);
@@ -33,7 +33,10 @@ frmSplash::frmSplash() : Form("frmSplash", 4875, 2610) {
   Label2.SetFont(title);
   Label3.SetCaption(kAboutNotice);
   Label3.SetFont(Font{"Comic Sans MS", 11.25f, true});
-  for (Label* l : {&Label1, &Label2, &Label3}) l->SetAlignment(1);
+  for (Label* l : {&Label1, &Label2, &Label3}) {
+    l->SetAlignment(1);
+    l->SetAutoSize(true);
+  }
   imgEmailURL.SetPicture("about-email");
   imgEmailURL.SetMousePointer(pointer::Link);
   imgWebURL.SetPicture("about-web");

@@ -1,5 +1,6 @@
 // The main window's layout around the split position, and the drag of the splitter between the lists.
 #include "errors/ErrorFrame.h"
+#include "errors/skip_failure.h"
 #include "shell/frmMain.h"
 
 namespace kestrel {
@@ -9,24 +10,16 @@ namespace {
 constexpr float kGripShift = 260;
 // The bar stays this far inside the window's edges.
 constexpr float kDragMargin = 500;
-
-// One step of SizeControls: a failure is skipped and the next step runs.
-template <class F>
-void Skipping(F&& f) {
-  try {
-    f();
-  } catch (const platform::RunTimeError&) {
-  }
-}
 }  // namespace
 
 void frmMain::SizeControls(float& X) {
-  Skipping([&] { Dir1.SetWidth(X - 300); });
-  Skipping([&] { imgSplitter.SetLeft(X - kGripShift); });
-  Skipping([&] { File1.SetLeft(X - 220); });
-  Skipping([&] { File1.SetWidth(fSource.Width() - (Dir1.Width() + 150)); });
-  Skipping([&] { imgSplitter.SetTop(Dir1.Top()); });
-  Skipping([&] { imgSplitter.SetHeight(File1.Height()); });
+  // Every failure is ignored: a failing step is skipped and the next one runs.
+  SkipFailure([&] { Dir1.SetWidth(X - 300); });
+  SkipFailure([&] { imgSplitter.SetLeft(X - kGripShift); });
+  SkipFailure([&] { File1.SetLeft(X - 220); });
+  SkipFailure([&] { File1.SetWidth(fSource.Width() - (Dir1.Width() + 150)); });
+  SkipFailure([&] { imgSplitter.SetTop(Dir1.Top()); });
+  SkipFailure([&] { imgSplitter.SetHeight(File1.Height()); });
 }
 
 // The position that keeps the grip where it is: each resize (the first showing included) would

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "errors/skip_failure.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 
@@ -31,26 +32,25 @@ std::optional<double> Stored(const std::string& key) {
 }
 }  // namespace
 
+// A setting that cannot be read is skipped: the default stands.
 float ReadSingleSetting(const std::string& key, float defaultValue) {
-  try {
+  float value = defaultValue;
+  SkipFailure([&] {
     std::optional<double> v = Stored(key);
-    if (!v || std::fabs(*v) > 3.4e38) return defaultValue;
-    return static_cast<float>(*v);
-  } catch (...) {
-    return defaultValue;
-  }
+    if (v && std::fabs(*v) <= 3.4e38) value = static_cast<float>(*v);
+  });
+  return value;
 }
 
 int16_t ReadIntegerSetting(const std::string& key, int16_t defaultValue) {
-  try {
+  int16_t value = defaultValue;
+  SkipFailure([&] {
     std::optional<double> v = Stored(key);
-    if (!v) return defaultValue;
+    if (!v) return;
     double r = std::nearbyint(*v);  // the default rounding mode: half to even
-    if (r < -32768 || r > 32767) return defaultValue;
-    return static_cast<int16_t>(r);
-  } catch (...) {
-    return defaultValue;
-  }
+    if (r >= -32768 && r <= 32767) value = static_cast<int16_t>(r);
+  });
+  return value;
 }
 
 void WriteSetting(const std::string& key, const std::string& value) {

@@ -18,7 +18,11 @@ void frmMain::Form_Load() {
     s.app.Title = "... duplicate instance.";
     SetCaption("... duplicate instance.");
     s.instance->AppActivate(title);
-    s.instance->SendEnter();
+    // A file or folder named on the command line goes to the running copy in place of the key.
+    if (s.app.StartPath.empty())
+      s.instance->SendEnter();
+    else
+      s.instance->SendOpen(s.app.StartPath);
     s.toolkit->EndProgram();
     return;
   }
@@ -26,6 +30,13 @@ void frmMain::Form_Load() {
   SetTop(ReadSingleSetting("MainTop", 1000));
   StartupTrayStep();
   FirstRunStep();
+  // Later copies and the command line may name a file or folder to open.
+  s.instance->SetOpenHandler([this](const std::string& path) { OpenPath(path); });
+  // Once the window is shown, so that the focus given to the file list reaches its window.
+  if (!s.app.StartPath.empty())
+    s.toolkit->Post([this, path = s.app.StartPath] {
+      if (IsLoaded()) OpenPath(path);
+    });
 }
 
 void frmMain::Form_Unload(int16_t& /*Cancel*/) {
@@ -37,6 +48,7 @@ void frmMain::Form_Unload(int16_t& /*Cancel*/) {
     frame.step([&] { WriteSetting("MainHeight", SingleText(Height())); });
   }
   ShutdownTrayStep();
+  Svc().instance->SetOpenHandler(nullptr);
 }
 
 void frmMain::mexit_Click() {

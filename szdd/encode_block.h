@@ -2,10 +2,16 @@
 // One block of the encoder's input: its bytes with the 4096 before them, and the cheapest parse of
 // its positions. A block's matches and parse depend on nothing outside it, so blocks can be worked
 // on in parallel and the output is the same however they are shared out.
+//
+// The parse runs back from the end of the block's margin, as if the data ended there. Work checks
+// whether that cut is forgotten before the block's own positions end (ParseForgetsEnd): then its
+// choices are the whole input's. A block whose check fails is parsed again by the encoder with the
+// costs of the next block (Reparse), which has the true ones when its own check passed.
 #include <cstdint>
 #include <memory>
 
 #include "szdd/match_finder.h"
+#include "szdd/optimal_parse.h"
 #include "szdd/szdd_format.h"
 
 namespace kestrel::szdd {
@@ -13,9 +19,9 @@ namespace kestrel::szdd {
 inline constexpr int32_t kBlockHistory = static_cast<int32_t>(format::kRingSize);
 // Positions a block commits; a multiple of 4096, so a buffer index has the same ring position in
 // every block.
-inline constexpr int32_t kBlockOwn = 1 << 17;
+inline constexpr int32_t kBlockOwn = 1 << 15;
 // Positions parsed past the committed ones, so that the choices kept do not depend on the cut.
-inline constexpr int32_t kBlockMargin = 1 << 11;
+inline constexpr int32_t kBlockMargin = 1 << 10;
 inline constexpr int32_t kBlockPositions = kBlockOwn + kBlockMargin;
 inline constexpr int32_t kBlockCapacity = kBlockHistory + kBlockPositions + static_cast<int32_t>(format::kMaxMatch);
 inline constexpr int32_t kBlockPad = 32;  // zeros after the data, for word compares
@@ -24,7 +30,6 @@ inline constexpr int32_t kBlockPad = 32;  // zeros after the data, for word comp
 struct BlockScratch {
   explicit BlockScratch(uint32_t maxMatch);
   MatchFinder finder;
-  std::unique_ptr<uint8_t[]> longest;
   std::unique_ptr<uint32_t[]> cost;
 };
 
@@ -33,15 +38,26 @@ struct EncodeBlock {
 
   // buf: [0, 4096) the bytes before the block (spaces before the first block), then positions
   // [4096, scanEnd), then up to 18 more bytes, up to dataEnd, then kBlockPad zeros. Positions
-  // before ownEnd are the block's own; the rest are the margin.
+  // before ownEnd are the block's own; the rest are the margin. last: the input ends at scanEnd.
   std::unique_ptr<uint8_t[]> buf;
   int32_t ownEnd = 0, scanEnd = 0, dataEnd = 0;
-  // Results for positions [4096, scanEnd): 0 for a literal or a match length, and its distance.
-  std::unique_ptr<uint8_t[]> choice;
+  bool last = false;
+  // Results for positions [4096, scanEnd): the longest match's length and distance, and the
+  // parse's choice, 0 for a literal or a match length.
+  std::unique_ptr<uint8_t[]> longest;
   std::unique_ptr<uint16_t[]> distance;
+  std::unique_ptr<uint8_t[]> choice;
+  // The parse's cost from each of the first kLandings positions on (bits * 32), for the block before.
+  uint32_t headCost[kLandings] = {};
+  // The choices are final: the block is the last, or its parse forgot its cut (then they are the
+  // whole input's), or it was parsed again from the next block's costs.
+  bool exact = false;
 
   // Finds the longest match at every position and the cheapest parse from each to scanEnd.
   void Work(BlockScratch& scratch);
+  // Parses the block's own positions again, given the next block's headCost (and renews headCost);
+  // cost is working space of kBlockCapacity + 1 entries.
+  void Reparse(const EncodeBlock& next, uint32_t* cost);
 };
 
 }  // namespace kestrel::szdd

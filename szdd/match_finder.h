@@ -173,6 +173,8 @@ inline bool MatchFinder::Walk(const C& chain, const uint8_t* buf, int32_t x, uin
   const uint8_t* cur = buf + x;
   const int32_t limit = x - kWindow;
   for (int32_t j = chain.Newest(cur); j >= limit; j = chain.Older(j)) {
+    // A source that differs at the byte after best's length cannot beat it: one load skips most.
+    if (buf[j + best.length] != cur[best.length]) continue;
     const uint32_t n = CommonLength(buf + j, cur, cap);
     if (n > best.length) {
       best = {n, static_cast<uint32_t>(x - j)};

@@ -2,6 +2,10 @@
 // The cheapest parse of a stretch of positions, given the longest match at each: a literal costs 9
 // bits and a match 17 whatever its length and distance, so every length from 3 to the longest is
 // open at each position and only the longest needs knowing.
+//
+// Costs are kept as bits * 32, so that a cost and a choice pack into one number (cost * 32 +
+// choice) and one minimum picks both without branches; ties go to the shorter item. 32 bits hold
+// the costs of a stretch of up to 7 million positions: the encoder parses blocks far shorter.
 #include <algorithm>
 #include <cstdint>
 
@@ -11,21 +15,82 @@ namespace kestrel::szdd {
 
 inline constexpr uint32_t kLiteralBits = 9;
 inline constexpr uint32_t kMatchBits = 17;
+// A match ends at most this many positions past its first: the landing points past a cut.
+inline constexpr int32_t kLandings = static_cast<int32_t>(format::kMaxMatch);
+
+// Fills cost[x] and choice[x] for x in [from, to), going down: the cheapest way from x on, given
+// cost[to..limit]; a match from x ends at or before limit.
+inline void ParseRange(const uint8_t* longest, uint32_t* cost, uint8_t* choice, int32_t from, int32_t to,
+                       int32_t limit) {
+  constexpr uint32_t kLiteral = kLiteralBits << 5, kMatch = kMatchBits << 5;
+  for (int32_t x = to - 1; x >= from; --x) {
+    const uint32_t n = std::min<uint32_t>(longest[x], static_cast<uint32_t>(limit - x));
+    // Two minimums side by side, over odd and even lengths: half the chain of dependent steps.
+    uint32_t best = cost[x + 1] + kLiteral, other = UINT32_MAX;
+    uint32_t k = format::kMinMatch;
+    for (; k + 1 <= n; k += 2) {
+      best = std::min(best, (cost[x + k] + kMatch) | k);
+      other = std::min(other, (cost[x + k + 1] + kMatch) | (k + 1));
+    }
+    if (k <= n) best = std::min(best, (cost[x + k] + kMatch) | k);
+    best = std::min(best, other);
+    cost[x] = best & ~31u;
+    choice[x] = static_cast<uint8_t>(best & 31);
+  }
+}
 
 // Fills choice[x] (0 for a literal, else the match length) for x in [from, to) with the cheapest
 // way from x to `to`, from longest[x]; matches do not run past `to`. cost (to - from + 1 entries
 // from `from`) is working space: bits from x to `to`, times 32.
 inline void ParseBackward(const uint8_t* longest, uint32_t* cost, uint8_t* choice, int32_t from, int32_t to) {
-  // A cost and a choice packed as cost * 32 + choice: one minimum picks both, without branches.
-  constexpr uint32_t kLiteral = kLiteralBits << 5, kMatch = kMatchBits << 5;
   cost[to] = 0;
+  ParseRange(longest, cost, choice, from, to, to);
+}
+
+// As ParseBackward, but the data goes on after `to`: seed[i] is the cost (bits * 32, up to one
+// constant) from to + i onward, for the kLandings positions a match from before `to` can end at.
+// cost needs room up to to + kLandings - 1.
+inline void ParseBackwardSeeded(const uint8_t* longest, uint32_t* cost, uint8_t* choice, int32_t from, int32_t to,
+                                const uint32_t* seed) {
+  std::copy_n(seed, kLandings, cost + to);
+  ParseRange(longest, cost, choice, from, to, to + kLandings - 1);
+}
+
+// Whether the choices ParseBackward(.., to) makes before some position at or after `from` are the
+// cheapest whatever data follows `to`. The cost from x on is min over landing points j past `to`
+// of M[x][j] + (the cost from j on), M[x][j] being the cheapest way from x to land exactly on j;
+// once M[x][j] - M[x][to] is the same for every x of a window of 18 positions, each landing point
+// is worth the same constant more or less at every position up to the window's end, so the
+// choices before it are those of the whole input's parse. The columns of M are computed back from
+// `to` until such a window appears (usually within a few dozen positions) or `from` is passed.
+inline bool ParseForgetsEnd(const uint8_t* longest, int32_t from, int32_t to) {
+  constexpr uint32_t kLiteral = kLiteralBits << 5, kMatch = kMatchBits << 5;
+  constexpr uint32_t kFar = 1u << 30;               // unreachable; far above any cost reached here
+  constexpr int32_t kCols = kLandings, kRows = 32;  // rows: a ring over x, reaching x + 18
+  uint32_t m[kRows][kCols];
+  for (int32_t i = 0; i < kCols; ++i)
+    for (int32_t j = 0; j < kCols; ++j) m[(to + i) & (kRows - 1)][j] = i == j ? 0 : kFar;
+  uint32_t lastDiff[kCols] = {};
+  int32_t streak = 0;  // consecutive positions with the same differences
   for (int32_t x = to - 1; x >= from; --x) {
-    uint32_t best = cost[x + 1] + kLiteral;
-    const uint32_t n = std::min<uint32_t>(longest[x], static_cast<uint32_t>(to - x));
-    for (uint32_t k = format::kMinMatch; k <= n; ++k) best = std::min(best, (cost[x + k] + kMatch) | k);
-    cost[x] = best & ~31u;
-    choice[x] = static_cast<uint8_t>(best & 31);
+    uint32_t* row = m[x & (kRows - 1)];
+    const uint32_t* next = m[(x + 1) & (kRows - 1)];
+    for (int32_t j = 0; j < kCols; ++j) row[j] = next[j] + kLiteral;
+    const uint32_t n = std::min<uint32_t>(longest[x], static_cast<uint32_t>(to + kLandings - 1 - x));
+    for (uint32_t k = format::kMinMatch; k <= n; ++k) {
+      const uint32_t* after = m[(x + static_cast<int32_t>(k)) & (kRows - 1)];
+      for (int32_t j = 0; j < kCols; ++j) row[j] = std::min(row[j], after[j] + kMatch);
+    }
+    bool same = true;
+    for (int32_t j = 0; j < kCols; ++j) {
+      const uint32_t diff = row[j] >= kFar ? kFar : row[j] - row[0];  // row[0] is always reachable
+      same &= diff == lastDiff[j];
+      lastDiff[j] = diff;
+    }
+    streak = same ? streak + 1 : 1;
+    if (streak >= kLandings) return true;
   }
+  return false;
 }
 
 }  // namespace kestrel::szdd

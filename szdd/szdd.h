@@ -62,8 +62,8 @@ Header Decode(const ReadFn& read, const WriteFn& write);
 struct EncodeOptions {
   uint8_t missingChar = 0;
   unsigned maxMatch = 16;  // 3 to 18; 16 keeps the output readable by every known reader
-  // Worker threads for inputs of more than one 128 KiB block; 0: one per processor, at most 8. The
-  // output is the same for any number.
+  // Worker threads for inputs of more than one 32 KiB block; 0: one per processor this process
+  // may run on (its affinity mask). The output is the same for any number.
   unsigned threads = 0;
 };
 

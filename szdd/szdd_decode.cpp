@@ -16,7 +16,7 @@ using namespace format;
 
 constexpr size_t kInSize = size_t{1} << 16;
 constexpr size_t kInSlack = 32;  // a literal is copied as 24 bytes from the input
-constexpr size_t kOutChunk = size_t{1} << 18;
+constexpr size_t kOutChunk = size_t{1} << 20;
 constexpr size_t kOutSize = kRingSize + kOutChunk + kMaxGroupOutput + 64;
 // Room a group needs at the output pointer: its bytes plus the overshoot of the fixed-size copies.
 constexpr size_t kGroupRoom = kMaxGroupOutput + 32;

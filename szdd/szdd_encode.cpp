@@ -1,4 +1,4 @@
-// The encoder: the input goes in blocks of 128 KiB, each with the 4096 bytes before it; for every
+// The encoder: the input goes in blocks of 32 KiB, each with the 4096 bytes before it; for every
 // position the longest match is found exactly and the cheapest parse computed (EncodeBlock), by
 // worker threads when the input has several blocks; the caller reads the blocks in and writes the
 // chosen items out in order.
@@ -6,11 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include "szdd/block_workers.h"
 #include "szdd/encode_block.h"
+#include "szdd/processors.h"
 #include "szdd/szdd.h"
 #include "szdd/szdd_format.h"
 
@@ -21,8 +21,11 @@ namespace {
 using namespace format;
 
 constexpr size_t kOutSize = size_t{1} << 16;
-constexpr unsigned kMostWorkers = 8;
+constexpr unsigned kMostWorkers = 256;
 constexpr unsigned kSpareBlocks = 4;  // blocks in flight beyond one per worker
+// How many blocks past one whose parse did not forget its cut the encoder looks at for exact
+// costs; fixed, so that the output does not depend on the number of workers.
+constexpr uint64_t kLookahead = 8;
 
 class Encoder {
  public:
@@ -36,36 +39,73 @@ class Encoder {
     std::memset(carry_.get(), kRingFill, kBlockHistory);  // the ring's spaces before the first block
     carryLength_ = kBlockHistory;
     blocks_ = (length + kBlockOwn - 1) / kBlockOwn;
-    unsigned workers = options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    unsigned workers = options.threads ? options.threads : UsableProcessors();
     workers = static_cast<unsigned>(std::min<uint64_t>({workers, kMostWorkers, blocks_}));
     if (workers > 1) pool_ = std::make_unique<BlockWorkers>(workers, maxMatch_);
     if (pool_ && pool_->count() == 0) pool_.reset();
-    const unsigned slots = pool_ ? pool_->count() + kSpareBlocks : 1;
-    for (unsigned i = 0; i < slots; ++i) slots_.push_back(std::make_unique<EncodeBlock>());
+    inFlight_ = pool_ ? pool_->count() + kSpareBlocks : 1;
+    // Slots are made when first used: most inputs never need the lookahead's.
+    slots_.resize(std::max<uint64_t>(inFlight_, kLookahead + 1));
+    worked_.resize(slots_.size());
     if (!pool_) scratch_ = std::make_unique<BlockScratch>(maxMatch_);
   }
 
   void Run() {
-    const uint64_t slots = slots_.size();
-    uint64_t filled = 0;
-    for (uint64_t emitted = 0; emitted < blocks_; ++emitted) {
-      for (; filled < blocks_ && filled - emitted < slots; ++filled) {
-        EncodeBlock& block = *slots_[filled % slots];
-        Fill(block, filled);
-        if (pool_) {
-          pool_->Submit(block);
-        } else {
-          block.Work(*scratch_);
-        }
-      }
-      EncodeBlock& block = *slots_[emitted % slots];
-      if (pool_) pool_->Wait(block);
-      Emit(block, emitted);
+    for (uint64_t k = 0; k < blocks_; ++k) {
+      StartUpTo(k + inFlight_ - 1);
+      EncodeBlock& block = Ready(k);
+      if (!block.exact) Resolve(k);
+      Emit(block, k);
     }
     if (outUsed_) write_(out_.get(), outUsed_);
   }
 
  private:
+  EncodeBlock& Slot(uint64_t k) {
+    std::unique_ptr<EncodeBlock>& slot = slots_[k % slots_.size()];
+    if (!slot) slot = std::make_unique<EncodeBlock>();
+    return *slot;
+  }
+
+  // Reads blocks in and starts their work, up to block k (at most the last).
+  void StartUpTo(uint64_t k) {
+    for (; filled_ <= k && filled_ < blocks_; ++filled_) {
+      EncodeBlock& block = Slot(filled_);
+      Fill(block, filled_);
+      worked_[filled_ % slots_.size()] = !pool_;
+      if (pool_) {
+        pool_->Submit(block);
+      } else {
+        block.Work(*scratch_);
+      }
+    }
+  }
+
+  // Block k, its work done; k is below every block still to be emitted plus the slots.
+  EncodeBlock& Ready(uint64_t k) {
+    StartUpTo(k);
+    EncodeBlock& block = Slot(k);
+    if (!worked_[k % slots_.size()]) {
+      pool_->Wait(block);
+      worked_[k % slots_.size()] = true;
+    }
+    return block;
+  }
+
+  // Block k's parse did not forget its cut: the blocks after it are worked until one did (or the
+  // lookahead ends), and each is parsed again, back to k, from the costs of the one after it.
+  void Resolve(uint64_t k) {
+    uint64_t m = k;
+    while (!Slot(m).exact && m + 1 < blocks_ && m - k < kLookahead) Ready(++m);
+    if (!reparseCost_) reparseCost_ = std::make_unique<uint32_t[]>(kBlockCapacity + 1);
+    for (uint64_t j = m; j-- > k;) {
+      EncodeBlock& block = Slot(j);
+      block.Reparse(Slot(j + 1), reparseCost_.get());
+      // Kept as it is even when the lookahead ended without exact costs: it is parsed once.
+      block.exact = true;
+    }
+  }
+
   // Block k's buffer index i holds data byte k * kBlockOwn - 4096 + i.
   static uint64_t DataIndex(uint64_t k, int32_t i) { return k * kBlockOwn + static_cast<uint64_t>(i) - kBlockHistory; }
 
@@ -77,6 +117,7 @@ class Encoder {
     block.ownEnd = local(std::min<uint64_t>(begin + kBlockOwn, length_));
     block.scanEnd = local(std::min<uint64_t>(begin + kBlockPositions, length_));
     block.dataEnd = local(std::min<uint64_t>(begin + kBlockPositions + maxMatch_, length_));
+    block.last = begin + kBlockPositions >= length_;
     uint8_t* buf = block.buf.get();
     std::memcpy(buf, carry_.get(), static_cast<size_t>(carryLength_));
     for (int32_t have = carryLength_; have < block.dataEnd;) {
@@ -143,7 +184,11 @@ class Encoder {
   std::unique_ptr<uint8_t[]> carry_;  // bytes read for the next block
   int32_t carryLength_ = 0;
   std::unique_ptr<BlockScratch> scratch_;  // when the caller works alone
-  std::vector<std::unique_ptr<EncodeBlock>> slots_;
+  std::vector<std::unique_ptr<EncodeBlock>> slots_;  // block k in slot k % size
+  std::vector<bool> worked_;                         // by slot: the block's work is done
+  uint64_t inFlight_ = 1;                            // blocks read ahead of the one emitted
+  uint64_t filled_ = 0;                              // blocks read in
+  std::unique_ptr<uint32_t[]> reparseCost_;
   uint64_t emitted_ = 0;             // input bytes covered by the items written
   std::unique_ptr<uint8_t[]> out_;   // control bytes and items waiting for the writer
   size_t outUsed_ = 0;

@@ -16,6 +16,7 @@
 #include "platform/linux/lz_expand.h"
 #include "platform/linux/lz_fd_io.h"
 #include "platform/linux/lz_output_file.h"
+#include "platform/linux/lz_source_file.h"
 #include "szdd/szdd.h"
 #include "tools/tool_args.h"
 #include "tools/tool_main.h"
@@ -97,13 +98,11 @@ bool IsFolder(const std::string& path) {
 // Compresses; returns the failure, or nothing on success.
 std::optional<Failure> Compress(const ToolArgs& args) {
   Source src;
-  src.fd = open(args.source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (src.fd < 0) return Failure{Problem::SourceOpen, args.source, errno};
-  struct stat st {};
-  if (fstat(src.fd, &st) != 0) return Failure{Problem::SourceOpen, args.source, errno};
-  if (S_ISDIR(st.st_mode)) return Failure{Problem::SourceOpen, args.source, EISDIR};
-  if (!S_ISREG(st.st_mode)) return Failure{Problem::SourceNotRegular, args.source};
-  src.size = static_cast<uint64_t>(st.st_size);
+  platform::SourceFile file = platform::OpenSourceFile(args.source);
+  if (file.notRegular) return Failure{Problem::SourceNotRegular, args.source};
+  if (file.fd < 0) return Failure{Problem::SourceOpen, args.source, file.error};
+  src.fd = file.fd;
+  src.size = static_cast<uint64_t>(file.st.st_size);
   if (src.size > szdd::kMaxLength) return Failure{Problem::SourceTooLarge, args.source};
 
   const std::string name = BaseName(args.source);
@@ -159,5 +158,5 @@ std::optional<Failure> Compress(const ToolArgs& args) {
 
 int main(int argc, char** argv) {
   using namespace kestrel::tools;
-  return RunTool(argc, argv, "compress", CompressHelp(), Compress);
+  return RunTool(argc, argv, "compress.exe", CompressHelp, Compress);
 }

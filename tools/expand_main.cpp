@@ -11,6 +11,7 @@
 
 #include "platform/linux/lz_expand.h"
 #include "platform/linux/lz_failure.h"
+#include "platform/linux/lz_source_file.h"
 #include "platform/lz.h"
 #include "szdd/szdd.h"
 #include "tools/tool_args.h"
@@ -29,22 +30,24 @@ bool IsFolder(const std::string& path) {
   return (!path.empty() && path.back() == '/') || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
+// The source, refused unless it is a regular file; closed by the caller.
+std::optional<Failure> OpenSource(const std::string& source, int& fd) {
+  lz::SourceFile file = lz::OpenSourceFile(source);
+  if (file.notRegular) return Failure{Problem::SourceNotRegular, source};
+  if (file.fd < 0) return Failure{Problem::SourceOpen, source, file.error};
+  fd = file.fd;
+  return std::nullopt;
+}
+
 // The output's path inside folder for -r: the source's name restored from its header.
 std::optional<Failure> RestoredPath(const std::string& source, const std::string& folder, std::string& out) {
-  int fd = open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return Failure{Problem::SourceOpen, source, errno};
-  struct stat st {};
+  int fd = -1;
+  if (std::optional<Failure> f = OpenSource(source, fd)) return f;
   uint8_t head[szdd::kHeaderSize];
-  ssize_t n = 0;
-  int err = 0;
-  if (fstat(fd, &st) != 0)
-    err = errno;
-  else if (S_ISDIR(st.st_mode))
-    err = EISDIR;
-  else if ((n = pread(fd, head, sizeof head, 0)) < 0)
-    err = errno;
+  ssize_t n = pread(fd, head, sizeof head, 0);
+  int err = n < 0 ? errno : 0;
   close(fd);
-  if (err) return Failure{err == EISDIR ? Problem::SourceOpen : Problem::SourceRead, source, err};
+  if (err) return Failure{Problem::SourceRead, source, err};
 
   lz::SourceKind kind = lz::ClassifySource(head, static_cast<size_t>(n));
   if (kind.kind == lz::SourceKind::Plain) return Failure{Problem::NotCompressed, source};
@@ -68,6 +71,9 @@ std::optional<Failure> RestoredPath(const std::string& source, const std::string
 }
 
 std::optional<Failure> Expand(const ToolArgs& args) {
+  int fd = -1;
+  if (std::optional<Failure> f = OpenSource(args.source, fd)) return f;
+  close(fd);
   std::string out = args.destination;
   if (IsFolder(out)) {
     if (!args.restore) return Failure{Problem::FolderNeedsRestore, out};
@@ -95,5 +101,5 @@ std::optional<Failure> Expand(const ToolArgs& args) {
 
 int main(int argc, char** argv) {
   using namespace kestrel::tools;
-  return RunTool(argc, argv, "expand", ExpandHelp(), Expand);
+  return RunTool(argc, argv, "expand", ExpandHelp, Expand);
 }

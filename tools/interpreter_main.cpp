@@ -1,21 +1,27 @@
 // kestrel-run SCRIPT: runs a compression script (see InterpreterHelp). Each failure is appended to
 // error.log, in the folder where the program beside it writes its own files, and the next line runs.
+// When a running program started the script (it names its socket in $KESTREL_REPORT_SOCKET), the
+// failures are sent to it at the end as well, so that the user sees them while the program runs.
+// The script's bytes are taken as they stand: its file names are the names' bytes on disk, which a
+// conversion from the locale's encoding would change.
 #include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/linux/detached_process.h"
 #include "platform/linux/linux_files.h"
-#include "platform/linux/locale_text.h"
 #include "platform/paths.h"
+#include "platform/qt/instance_protocol.h"
 #include "platform/run_time_error.h"
 #include "tools/script_file.h"
 #include "tools/script_messages.h"
+#include "tools/script_report.h"
 #include "tools/script_runner.h"
 #include "tools/tool_messages.h"
 
@@ -62,17 +68,27 @@ int Run(int argc, char** argv) {
   const int openError = script.Open(name, place.workingFolder);
   // The whole script is in memory: a launch that waits for this may let a new script be written.
   platform::SignalReady();
+  std::vector<std::string> failures;
+  bool done = false;
   if (int e = openError) {
-    LogFailure(name, 0, ScriptFailure{ScriptFailure::ScriptUnreadable, name, {}, e});
-    return 1;
+    const ScriptFailure f{ScriptFailure::ScriptUnreadable, name, {}, e};
+    LogFailure(name, 0, f);
+    failures.push_back(ScriptFailureText(f));
+  } else {
+    // A compressed file that was never written cannot be renamed either: the report names the
+    // compression's failure only (the log has both).
+    std::set<std::string> notWritten;
+    ScriptRunner runner(script, place, [&](size_t line, const ScriptCommand& cmd, const ScriptFailure& f) {
+      LogFailure(name, line, f);
+      if (cmd.kind == ScriptCommand::Compress) notWritten.insert(cmd.args[1]);
+      if (cmd.kind == ScriptCommand::Ren && notWritten.count(cmd.args[0])) return;
+      failures.push_back(ScriptReportText(cmd, f));
+    });
+    done = runner.Run(script.Content());
   }
-  const std::optional<std::string> text = platform::LocaleToUtf8(script.Content());
-  if (!text) {
-    LogFailure(name, 0, ScriptFailure{ScriptFailure::ScriptEncoding, name});
-    return 1;
-  }
-  ScriptRunner runner(script, place, [&](size_t line, const ScriptFailure& f) { LogFailure(name, line, f); });
-  return runner.Run(*text) ? 0 : 1;
+  const char* socket = std::getenv(platform::instance_protocol::kReportSocketVariable);
+  if (!failures.empty() && socket && socket[0] == '/') SendReport(socket, ReportText(failures));
+  return done ? 0 : 1;
 }
 
 }  // namespace

@@ -68,13 +68,14 @@ bool ScriptFile::Holds(int fd) const {
   return ReadAll(fd, now) && now == content_;
 }
 
-ScriptFile::Deletion ScriptFile::DeleteIfUnchanged(int& error) const {
+ScriptFile::Deletion ScriptFile::DeleteIfUnchanged(int& error, const std::function<void()>& beforeTaking) const {
   error = 0;
   {
     platform::UniqueFd current(open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
     if (!current) return errno == ENOENT ? Deletion::Missing : Deletion::Kept;
     if (!Holds(current.Get())) return Deletion::Kept;
   }
+  if (beforeTaking) beforeTaking();
   // Still ours a moment ago. Take the name away, then look again at what was taken: a script
   // written over ours in between has changed the content, and gets its name back.
   const std::string taken = PrivateName(path_);

@@ -4,6 +4,7 @@
 // that the script's deletion of itself can tell its own file from a newer one.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/linux/unique_fd.h"
@@ -34,7 +35,8 @@ class ScriptFile {
   // Removes the script's file only while it is still the file this run read and holds exactly the
   // bytes read. The name is first moved to a private name and checked there, so that a script
   // written over it at the same moment is never removed: it is given its name back instead.
-  Deletion DeleteIfUnchanged(int& error) const;
+  // beforeTaking, when given, runs between the first check and the move (for tests of that moment).
+  Deletion DeleteIfUnchanged(int& error, const std::function<void()>& beforeTaking = {}) const;
 
  private:
   bool Holds(int fd) const;  // fd is this script's file with its original content

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/linux/file_lock.h"
 #include "platform/linux/no_replace_rename.h"
 #include "platform/linux/unique_fd.h"
+#include "platform/paths.h"
 #include "tools/program_lookup.h"
 #include "tools/tool_names.h"
 
@@ -21,6 +23,7 @@ namespace kestrel::tools {
 namespace {
 
 constexpr size_t kKeptStderr = 4096;  // of a failing program's stderr, the end is kept
+constexpr int kScriptLockWaitMs = 30000;  // a writer holds the lock only until its interpreter has read
 
 // The last non-empty line of text, without its line end.
 std::string LastLine(const std::string& text) {
@@ -29,10 +32,6 @@ std::string LastLine(const std::string& text) {
   size_t start = text.find_last_of('\n', end);
   start = start == std::string::npos ? 0 : start + 1;
   return text.substr(start, end - start + 1);
-}
-
-bool EndsWithBat(const std::string& path) {
-  return path.size() >= 4 && LowerAscii(path.substr(path.size() - 4)) == ".bat";
 }
 
 // The folder part of a path: "a/b" gives "a/", "b" gives "".
@@ -86,17 +85,17 @@ std::optional<ScriptFailure> RunProgramAndWait(const std::string& program, const
   return std::nullopt;
 }
 
-ScriptRunner::ScriptRunner(const ScriptFile& script, RunPlace place,
-                           std::function<void(size_t line, const ScriptFailure&)> report)
+ScriptRunner::ScriptRunner(const ScriptFile& script, RunPlace place, Report report)
     : script_(script), place_(std::move(place)), report_(std::move(report)) {}
 
 bool ScriptRunner::Run(const std::string& text) {
   bool allDone = true;
   const std::vector<std::string> lines = SplitScriptLines(text);
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (std::optional<ScriptFailure> f = RunCommand(ParseScriptLine(lines[i]))) {
+    const ScriptCommand cmd = ParseScriptLine(lines[i]);
+    if (std::optional<ScriptFailure> f = RunCommand(cmd)) {
       if (f->kind == ScriptFailure::BadLine) f->path = lines[i];
-      report_(i + 1, *f);
+      report_(i + 1, cmd, *f);
       allDone = false;
     }
   }
@@ -122,11 +121,9 @@ std::optional<ScriptFailure> ScriptRunner::RunCommand(const ScriptCommand& cmd) 
 }
 
 std::optional<ScriptFailure> ScriptRunner::Compress(const std::string& source, const std::string& destination) {
-  const std::vector<std::string> folders =
-      ProgramSearchFolders(place_.workingFolder, place_.ownFolder, place_.pathVariable);
-  std::optional<std::string> program = FindDosProgram("compress", folders);
-  if (!program) return ScriptFailure{ScriptFailure::ProgramMissing, {}, "compress"};
-  if (EndsWithBat(*program)) return ScriptFailure{ScriptFailure::BatchNotRun, *program};
+  std::optional<std::string> program =
+      FindProgram(kCompressorFile, ProgramSearchFolders(place_.ownFolder, place_.pathVariable));
+  if (!program) return ScriptFailure{ScriptFailure::ProgramMissing, {}, kCompressorFile};
   return RunProgramAndWait(*program, {*program, PathArgument(source), PathArgument(destination)});
 }
 
@@ -146,7 +143,11 @@ std::optional<ScriptFailure> ScriptRunner::Ren(const std::string& file, const st
 
 std::optional<ScriptFailure> ScriptRunner::Del(const std::string& file) {
   if (script_.IsNamedBy(file, place_.workingFolder)) {
+    // Under the lock on its folder that its writers take: none writes a new script while this one goes.
     int e = 0;
+    const platform::UniqueFd lock =
+        platform::LockExclusive(platform::FolderOf(script_.Path()), std::chrono::milliseconds(kScriptLockWaitMs), e);
+    if (!lock) return ScriptFailure{ScriptFailure::DeleteFailed, file, {}, e};
     if (script_.DeleteIfUnchanged(e) == ScriptFile::Deletion::Failed)
       return ScriptFailure{ScriptFailure::DeleteFailed, file, {}, e};
     return std::nullopt;

@@ -1,7 +1,8 @@
 #pragma once
-// Runs a script's commands: compress through a program found as a DOS shell finds it, ren never
-// replacing a file, del (of the script itself only while it is unchanged). Programs are started
-// directly with their arguments as given, never through a shell.
+// Runs a script's commands: compress through compress.exe found where the program's check finds it
+// (program_lookup.h), ren never replacing a file, del (of the script itself only while it is
+// unchanged, under the lock its writers take). Programs are started directly with their arguments
+// as given, never through a shell.
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,16 +15,16 @@
 namespace kestrel::tools {
 
 struct RunPlace {
-  std::string workingFolder;  // the process's current folder
+  std::string workingFolder;  // the process's current folder: relative paths are taken there
   std::string ownFolder;      // the interpreter's own folder
   const char* pathVariable;   // PATH, or null
 };
 
 class ScriptRunner {
  public:
-  // report receives each failure with its line number (1-based).
-  ScriptRunner(const ScriptFile& script, RunPlace place,
-               std::function<void(size_t line, const ScriptFailure&)> report);
+  // report receives each failure with its line number (1-based) and the line's command.
+  using Report = std::function<void(size_t line, const ScriptCommand&, const ScriptFailure&)>;
+  ScriptRunner(const ScriptFile& script, RunPlace place, Report report);
 
   // Runs every line of text (the script's content in UTF-8) in order, going on after a failing
   // one. True when none failed.
@@ -39,7 +40,7 @@ class ScriptRunner {
 
   const ScriptFile& script_;
   RunPlace place_;
-  std::function<void(size_t, const ScriptFailure&)> report_;
+  Report report_;
 };
 
 // A program's argument for a path: one that begins with "-" gets "./" in front, so that the

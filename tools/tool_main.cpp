@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <vector>
 
+#include "tools/tool_names.h"
+
 namespace kestrel::tools {
 
-int RunTool(int argc, char** argv, const std::string& tool, const std::string& help,
+int RunTool(int argc, char** argv, const std::string& fallback,
+            const std::function<std::string(const std::string&)>& help,
             const std::function<std::optional<Failure>(const ToolArgs&)>& work) {
-  ToolArgs args = ParseToolArgs(std::vector<std::string>(argv + 1, argv + argc));
+  const std::string tool = ToolName(argc > 0 ? argv[0] : nullptr, fallback);
+  ToolArgs args = ParseToolArgs(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (args.help) {
-    std::fputs(help.c_str(), stdout);
+    std::fputs(help(tool).c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (args.version) {

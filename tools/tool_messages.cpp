@@ -5,6 +5,7 @@
 
 #include "platform/lz.h"
 #include "platform/version.h"
+#include "tools/tool_names.h"
 
 namespace kestrel::tools {
 
@@ -65,7 +66,7 @@ std::string FailureMessage(const std::string& tool, const Failure& f) {
       text = "cannot open " + p + ": " + SystemText(f.sysError);
       break;
     case Problem::SourceNotRegular:
-      text = p + " is not a regular file";
+      text = p + " is not a regular file (a pipe, device or socket cannot be read as one)";
       break;
     case Problem::SourceTooLarge:
       text = p + " is 4 GiB or larger, more than a compressed file can hold";
@@ -155,12 +156,24 @@ Failure FromLZFailure(const platform::LZFailure& lz, const std::string& source, 
 
 std::string VersionText(const std::string& tool) { return tool + " (Kestrel) " + kVersionText + "\n"; }
 
-std::string CompressHelp() {
-  return R"(Usage: compress [-r] SOURCE DESTINATION
+namespace {
+
+// text with every "@TOOL" replaced by tool and every "@EXPAND" by expand.
+std::string Named(std::string text, const std::string& tool, const std::string& expand = {}) {
+  for (const auto& [mark, name] : {std::pair<std::string, std::string>{"@TOOL", tool}, {"@EXPAND", expand}})
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + name.size()))
+      text.replace(at, mark.size(), name);
+  return text;
+}
+
+}  // namespace
+
+std::string CompressHelp(const std::string& tool) {
+  return Named(R"(Usage: @TOOL [-r] SOURCE DESTINATION
 Compresses the file SOURCE into the SZDD format (the "_"-named files of setup disks) and writes it
 to DESTINATION.
 
-  -r         store the last character of SOURCE's name in the output, so that expand -r can restore
+  -r         store the last character of SOURCE's name in the output, so that @EXPAND -r can restore
              the name; when DESTINATION is a folder, name the output after SOURCE with its last
              character replaced by "_" (REPORT.DOC becomes REPORT.DO_)
   --help     show this help
@@ -171,13 +184,15 @@ must be printable ASCII; a SOURCE whose name already ends in "_" keeps its name,
 when the output would be SOURCE itself. SOURCE must be a regular file smaller than 4 GiB, and the
 output may not be SOURCE itself.
 
-An existing DESTINATION is replaced only once the whole output is written; on any failure nothing
-is left behind. Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
-)";
+An existing DESTINATION gets the new content only once the whole output is written, and stays the
+same file (its links, permissions, owner and attributes are kept). On any failure or interruption
+nothing is left behind. Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
+)",
+               tool, ExpandToolFor(tool));
 }
 
-std::string ExpandHelp() {
-  return R"(Usage: expand [-r] SOURCE DESTINATION
+std::string ExpandHelp(const std::string& tool) {
+  return Named(R"(Usage: @TOOL [-r] SOURCE DESTINATION
 Expands the SZDD-compressed file SOURCE (the "_"-named files of setup disks) into DESTINATION.
 A SOURCE that is not compressed (that does not begin with "SZDD") is copied unchanged.
 
@@ -192,9 +207,11 @@ end in "_" is refused: name the output instead. DESTINATION may be SOURCE itself
 once the whole expansion has succeeded. A damaged SOURCE (wrong signature, unknown mode, header or
 data cut short) is an error. Data after the length the header declares is ignored.
 
-An existing DESTINATION is replaced only once the whole output is written; on any failure nothing
-is left behind. Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
-)";
+An existing DESTINATION gets the new content only once the whole output is written, and stays the
+same file (its links, permissions, owner and attributes are kept). On any failure or interruption
+nothing is left behind. Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
+)",
+               tool);
 }
 
 }  // namespace kestrel::tools

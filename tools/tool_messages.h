@@ -14,7 +14,7 @@ namespace kestrel::tools {
 enum class Problem {
   Usage,                 // detail: what is wrong with the command line
   SourceOpen,            // path, sysError
-  SourceNotRegular,      // path: compress reads regular files only
+  SourceNotRegular,      // path: a FIFO, device or socket; the tools read regular files only
   SourceTooLarge,        // path: 4 GiB or more
   SourceRead,            // path, sysError
   SourceChanged,         // path: it shrank while it was read
@@ -30,7 +30,7 @@ enum class Problem {
   DestinationCreate,     // path, sysError
   DestinationWrite,      // path, sysError
   OutOfMemory,
-  Unexpected,            // path, detail: a failure of no kind above (the text it came with)
+  Unexpected,  // path, detail: a failure of no kind above (the text it came with)
 };
 
 struct Failure {
@@ -54,7 +54,8 @@ Failure FromLZFailure(const platform::LZFailure& f, const std::string& source, c
 // "tool (Kestrel) 1.5" and a line end: the answer to --version.
 std::string VersionText(const std::string& tool);
 
-std::string CompressHelp();
-std::string ExpandHelp();
+// The help of each tool, naming it tool; compress's names its expand tool by ExpandToolFor(tool).
+std::string CompressHelp(const std::string& tool);
+std::string ExpandHelp(const std::string& tool);
 
 }  // namespace kestrel::tools

@@ -7,25 +7,18 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
+std::string ToolName(const char* argv0, const std::string& fallback) {
+  std::string name = argv0 ? BaseName(argv0) : std::string();
+  return name.empty() ? fallback : name;
 }
 
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-std::string CompressedName(const std::string& name) {
-  size_t start = name.size();
-  // Step back over UTF-8 continuation bytes to the start of the last code point.
-  while (start > 0) {
-    --start;
-    if ((static_cast<uint8_t>(name[start]) & 0xC0) != 0x80) break;
-  }
-  return name.substr(0, start) + "_";
+std::string ExpandToolFor(const std::string& tool) {
+  std::string name = tool;
+  const std::string exe = ".exe";
+  if (name.size() > exe.size() && name.compare(name.size() - exe.size(), exe.size(), exe) == 0)
+    name.resize(name.size() - exe.size());
+  size_t at = name.find("compress");
+  return at == std::string::npos ? "expand" : name.replace(at, 8, "expand");
 }
 
 bool UsableLastChar(uint8_t c) { return c >= 0x20 && c < 0x7F && c != '/'; }

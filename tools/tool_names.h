@@ -4,19 +4,25 @@
 #include <optional>
 #include <string>
 
+#include "platform/paths.h"
+#include "platform/text.h"
+
 namespace kestrel::tools {
 
 // The last part of a path: what follows the last "/".
 std::string BaseName(const std::string& path);
-// folder joined with name by exactly one "/".
-std::string JoinPath(const std::string& folder, const std::string& name);
+// Joining paths, lower case and the "_" rule are the platform's, shared with the program.
+using platform::CompressedName;
+using platform::JoinPath;
+using platform::LowerAscii;
 
-// s with the ASCII letters A to Z in lower case; every other byte as it is.
-std::string LowerAscii(std::string s);
-
-// The compressed form of a file name: its last character replaced by "_" (REPORT.DOC → REPORT.DO_).
-// Characters are UTF-8 code points.
-std::string CompressedName(const std::string& name);
+// The name a tool goes by: the last part of the path it was started under (argv[0]), so that the
+// installed kestrel-compress says "kestrel-compress" and the build's compress.exe "compress.exe";
+// fallback when that is empty.
+std::string ToolName(const char* argv0, const std::string& fallback);
+// The expand tool beside the compress tool named tool: "compress" in its name becomes "expand"
+// and a final ".exe" goes (kestrel-compress: kestrel-expand; compress.exe: expand).
+std::string ExpandToolFor(const std::string& tool);
 
 // Whether c can end a restored file name: a printable ASCII character other than "/".
 bool UsableLastChar(uint8_t c);

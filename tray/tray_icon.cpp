@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "errors/ErrorFrame.h"
+#include "errors/skip_failure.h"
 #include "platform/services.h"
 #include "platform/window_toolkit.h"
 #include "shell/frmMain.h"
@@ -29,11 +30,10 @@ void RestoreIfMinimised(Form& form) {
 }
 
 int32_t WindowProc(int32_t hWnd, int32_t uMsg, int32_t wParam, int32_t lParam) {
-  try {
+  // A failure is skipped: the message still goes on to the previous procedure.
+  SkipFailure([&] {
     if (auto* main = dynamic_cast<frmMain*>(FormOfHandle(hWnd))) main->ProcMsg(hWnd, uMsg, wParam, lParam);
-  } catch (...) {
-    // Failures are skipped: the message still goes on to the previous procedure.
-  }
+  });
   return CallWindowProcA(PrevWndProc, hWnd, uMsg, wParam, lParam);
 }
 
@@ -56,11 +56,8 @@ void frmMain::ShellTrayRemove() {
 }
 
 void frmMain::SubClass(int32_t hWnd) {
-  try {
-    PrevWndProc = SetWindowLongA(hWnd, GWL_WNDPROC, &WindowProc);
-  } catch (...) {
-    // Ignored: the window keeps its own procedure.
-  }
+  // A failure is ignored: the window keeps its own procedure.
+  SkipFailure([&] { PrevWndProc = SetWindowLongA(hWnd, GWL_WNDPROC, &WindowProc); });
 }
 
 void frmMain::UnSubClass() {
@@ -77,24 +74,16 @@ void frmMain::ProcMsg(int32_t hWnd, int32_t uMsg, int32_t wParam, int32_t lParam
   (void)wParam;
   if (uMsg != static_cast<int32_t>(kTrayCallbackMessage)) return;
   // Each step on its own: a failing one is skipped.
-  auto skipFailure = [](auto&& f) {
-    try {
-      f();
-    } catch (...) {
-    }
-  };
   switch (lParam) {
-    case WM_LBUTTONDOWN:
-      skipFailure([&] { Hide(); });
-      break;
+    case WM_LBUTTONDOWN: SkipFailure([&] { Hide(); }); break;
     case WM_LBUTTONDBLCLK:
-      skipFailure([&] { Show(0); });
-      skipFailure([&] { RestoreIfMinimised(*this); });
+      SkipFailure([&] { Show(0); });
+      SkipFailure([&] { RestoreIfMinimised(*this); });
       break;
     case WM_RBUTTONUP:
-      skipFailure([&] { SetForegroundWindow(hWnd); });
-      skipFailure([&] { Svc().toolkit->PopupMenu(*this, mnuPopUp); });
-      skipFailure([&] { PostMessageA(hWnd, WM_USER, 0, 0); });
+      SkipFailure([&] { SetForegroundWindow(hWnd); });
+      SkipFailure([&] { Svc().toolkit->PopupMenu(*this, mnuPopUp); });
+      SkipFailure([&] { PostMessageA(hWnd, WM_USER, 0, 0); });
       break;
     default:
       break;

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Compression through the whole path against compress.exe alone, on the same 100 MB file, in one run
-# (hyperfine, median wall time of alternating rounds). See bench/README.md.
+# (bench_rounds: median wall time of rounds in turning order). See bench/README.md.
 #
 #   bench/compress_path/run.sh BUILD_DIR [RUNS]
 #
-# BUILD_DIR holds bin/kestrel.pif, bin/kestrel-run, bin/compress.exe and bin/bench_compress_path
-# (cmake --build BUILD_DIR). RUNS: rounds, each one timed run of both commands, default 10.
+# BUILD_DIR holds bin/kestrel.pif, bin/kestrel-run, bin/compress.exe, bin/bench_compress_path and
+# bin/bench_rounds (cmake --build BUILD_DIR). RUNS: rounds, each one timed run of both commands,
+# default 10.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -15,10 +16,9 @@ fi
 build=$(cd "$1" && pwd)
 runs=${2:-10}
 bin=$build/bin
-for f in kestrel.pif kestrel-run compress.exe bench_compress_path; do
+for f in kestrel.pif kestrel-run compress.exe bench_compress_path bench_rounds; do
   [[ -e $bin/$f ]] || { echo "missing $bin/$f: build first" >&2; exit 1; }
 done
-command -v hyperfine >/dev/null || { echo "missing hyperfine" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/compress-path-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -36,26 +36,20 @@ while [[ ! -s $input || $(stat -c %s "$input") -lt $size ]]; do
 done
 truncate -s $size "$input"
 
-q() { printf '%q' "$1"; }
-path_cmd="$(q "$bin/bench_compress_path") $(q "$work/program") $(q "$input") $(q "$work/path out")"
-direct_cmd="$(q "$work/program/compress.exe") $(q "$input") $(q "$work/direct out/Input File.bi_")"
-
-# Rounds alternate the two commands, one timed run of each a round after one untimed run of each,
-# so that a change in the machine's load falls on both alike.
-"$bin/bench_compress_path" "$work/program" "$input" "$work/path out"
-"$work/program/compress.exe" "$input" "$work/direct out/Input File.bi_"
-: >"$work/times"
-for ((i = 1; i <= runs; i++)); do
-  hyperfine -N --show-output -r 1 --export-csv "$work/t.csv" -n direct "$direct_cmd" -n path "$path_cmd" >"$work/hyperfine.log" 2>&1 || { cat "$work/hyperfine.log" >&2; exit 1; }
-  awk -F, 'NR > 1 { print $1, $2 }' "$work/t.csv" >>"$work/times"
-done
+# Rounds alternate the two commands, in an order that turns each round, after one untimed run of
+# each, so that a change in the machine's load falls on both alike.
+{
+  printf '%s\t0\t\t\t\t%s\t%s\t%s\n' direct "$work/program/compress.exe" "$input" "$work/direct out/Input File.bi_"
+  printf '%s\t0\t\t\t\t%s\t%s\t%s\t%s\n' path "$bin/bench_compress_path" "$work/program" "$input" "$work/path out"
+} >"$work/spec"
+"$bin/bench_rounds" "$runs" 1 <"$work/spec" >"$work/times"
 
 cmp "$work/path out/Input File.bi_" "$work/direct out/Input File.bi_" ||
   { echo "the two ways gave different files" >&2; exit 1; }
 [[ ! -e $work/program/_tempcom.bat && ! -e $work/program/error.log ]] ||
   { echo "the script failed or was left behind" >&2; exit 1; }
 
-median() { awk -v k="$1" '$1 == k { print $2 }' "$work/times" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { awk -v k="$1" '$1 == k { print $3 }' "$work/times" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 direct=$(median direct)
 path=$(median path)
 echo "Compression of 100 MB ($runs alternating rounds, median wall time; $(nproc) processors, load $(cut -d' ' -f1 /proc/loadavg))"

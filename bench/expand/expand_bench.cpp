@@ -1,14 +1,18 @@
 // Expansion of one large SZDD file (100 MB expanded unless told) two ways, alternating, from a warm
 // cache: through the program's own path (the main window's Expand command: the dialog answered by a
 // scripted user, then the LZ layer writing a temporary file renamed into place), and by the expand
-// tool (a process of its own) on the same file. Prints the medians and the program's throughput as
-// a share of the tool's. Target: at least 0.9.
+// tool (a process of its own, started with posix_spawn, so that it pays for no copy of this large
+// process) on the same file. The original is checked against both outputs and freed before the
+// timing. Prints the medians and the program's throughput as a share of the tool's. Target: at
+// least 0.9.
 //
 //   bench_expand [megabytes] [runs] [expand tool]
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,8 @@
 #include "shell/frmMain.h"
 #include "szdd/szdd.h"
 #include "tests/support/program_services.h"
+
+extern char** environ;
 
 namespace {
 
@@ -59,13 +65,14 @@ double Median(std::vector<double> v) {
 }
 
 int RunTool(const std::string& tool, const std::string& source, const std::string& destination) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    execl(tool.c_str(), tool.c_str(), source.c_str(), destination.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  char* argv[] = {const_cast<char*>(tool.c_str()), const_cast<char*>(source.c_str()),
+                  const_cast<char*>(destination.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -131,10 +138,12 @@ int main(int argc, char** argv) {
   // One untimed run of each, which also checks both outputs.
   byTheProgram();
   byTheTool();
-  const std::string original = ReadFile(env.workFolder + "/original");
-  if (ReadFile(byProgram) != original || ReadFile(byTool) != original) {
-    std::fprintf(stderr, "an expansion differs from the original\n");
-    return 1;
+  {
+    const std::string original = ReadFile(env.workFolder + "/original");  // freed before the timing
+    if (ReadFile(byProgram) != original || ReadFile(byTool) != original) {
+      std::fprintf(stderr, "an expansion differs from the original\n");
+      return 1;
+    }
   }
   std::vector<double> program, toolTimes;
   for (int r = 0; r < runs; ++r) {
@@ -150,8 +159,8 @@ int main(int argc, char** argv) {
     }
   }
   const double p = Median(program), t = Median(toolTimes);
-  std::printf("program's Expand (LZ layer, temporary file, rename): %8.1f ms  %6.0f MB/s (median of %d)\n",
-              p * 1000, size / p / 1e6, runs);
+  std::printf("program's Expand (LZ layer, unnamed file, linked): %8.1f ms  %6.0f MB/s (median of %d)\n", p * 1000,
+              size / p / 1e6, runs);
   std::printf("expand tool (%s):  %8.1f ms  %6.0f MB/s (median of %d)\n", tool.c_str(), t * 1000,
               size / t / 1e6, runs);
   std::printf("program's throughput / tool's: %.2f  (target >= 0.90: %s)\n", t / p, t / p >= 0.9 ? "met" : "NOT met");

@@ -1,13 +1,18 @@
 // Times filling the file list with a folder of 100,000 empty files: (a) a bare read of the folder
 // with a stat of each entry (opendir, readdir, fstatat), (b) FileListBox::SetPath on the folder with
 // its Qt view shown (offscreen by default), the view's layout and repaint included. Prints both and
-// their ratio; the target is (b) within twice (a). Also prints the files service's share of (b).
+// their ratio; the target is (b) within twice (a). Also prints the files service's share of (b),
+// LinuxFiles::FileNames, against (c) a bare readdir of the names plus a case-blind sort
+// (strcasecmp): the target is FileNames within (c). The ways are timed round by round, in an
+// order that turns each round; medians, and each ratio's spread over the rounds.
 //
-//   bench_filelist [count]      (QT_QPA_PLATFORM=offscreen unless set)
+//   bench_filelist [count] [rounds]      (QT_QPA_PLATFORM=offscreen unless set)
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <strings.h>
 
 #include <QApplication>
 #include <QListView>
@@ -33,7 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kRuns = 7;
+int rounds = 9;
 
 class FileForm : public Form {
  public:
@@ -41,17 +46,50 @@ class FileForm : public Form {
   FileListBox file{*this, "File1", nullptr, 0, 0, 4500, 3000};
 };
 
-// The median of kRuns timings of f, in milliseconds.
-double MedianMs(const std::function<void()>& f, const std::function<void()>& between = {}) {
-  std::vector<double> ms;
-  for (int i = 0; i < kRuns; ++i) {
-    if (between) between();
-    const auto t0 = Clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+// Times each of the ways once per round, the order turning by one each round; between runs
+// before each. Returns the milliseconds, by way then round.
+std::vector<std::vector<double>> Rounds(const std::vector<std::function<void()>>& ways,
+                                        const std::vector<std::function<void()>>& between) {
+  std::vector<std::vector<double>> ms(ways.size());
+  for (int r = 0; r < rounds; ++r) {
+    for (size_t k = 0; k < ways.size(); ++k) {
+      const size_t w = (k + static_cast<size_t>(r)) % ways.size();
+      if (between[w]) between[w]();
+      const auto t0 = Clock::now();
+      ways[w]();
+      ms[w].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
   }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
+  return ms;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The median of a / b over the rounds, and its smallest and largest.
+std::string RatioText(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> r;
+  for (size_t i = 0; i < a.size(); ++i) r.push_back(a[i] / b[i]);
+  char text[96];
+  std::snprintf(text, sizeof text, "%.2f (rounds %.2f to %.2f)", Median(r), *std::min_element(r.begin(), r.end()),
+                *std::max_element(r.begin(), r.end()));
+  return text;
+}
+
+// The names read bare and sorted without regard to case: the least a sorted listing costs.
+size_t ReadAndSortCaseBlind(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return 0;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(dir)) {
+    if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+  return names.size();
 }
 
 // A bare read: every entry, each stat'ed as a listing that shows files must at least do.
@@ -82,6 +120,7 @@ void MakeFiles(const std::string& folder, int count) {
 
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
+  if (argc > 2) rounds = std::max(1, std::atoi(argv[2]));
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
 
@@ -102,8 +141,8 @@ int main(int argc, char** argv) {
   s.drives = &drives;
   s.toolkit = &toolkit;
 
-  double bare = 0, fill = 0, names = 0;
-  size_t listed = 0, shown = 0;
+  std::vector<std::vector<double>> ms;
+  size_t listed = 0, shown = 0, sorted = 0;
   {
     FileForm form;
     form.file.SetPath(empty);
@@ -112,29 +151,39 @@ int main(int argc, char** argv) {
     auto* list = qobject_cast<QListView*>(view->WidgetOf(form.file));
     QApplication::processEvents();
 
-    ReadWithStats(big);  // both timings from a warm cache
-    bare = MedianMs([&] { listed = ReadWithStats(big); });
-    names = MedianMs([&] { files.FileNames(big); });
-    fill = MedianMs(
-        [&] {
-          form.file.SetPath(big);
-          list->doItemsLayout();
-          list->viewport()->repaint();
-          QApplication::processEvents();
-        },
-        [&] {
-          form.file.SetPath(empty);
-          QApplication::processEvents();
-        });
+    ReadWithStats(big);  // every timing from a warm cache
+    ms = Rounds({[&] { listed = ReadWithStats(big); },
+                 [&] {
+                   form.file.SetPath(big);
+                   list->doItemsLayout();
+                   list->viewport()->repaint();
+                   QApplication::processEvents();
+                 },
+                 [&] { files.FileNames(big); }, [&] { sorted = ReadAndSortCaseBlind(big); }},
+                {{},
+                 [&] {
+                   form.file.SetPath(empty);
+                   QApplication::processEvents();
+                 },
+                 {},
+                 {}});
     shown = static_cast<size_t>(list->model()->rowCount());
     Unload(form);
   }
+  const double bare = Median(ms[0]), fill = Median(ms[1]), names = Median(ms[2]), blind = Median(ms[3]);
+  double load[3] = {};
+  getloadavg(load, 3);
 
-  std::printf("entries: %zu read, %zu in the list\n", listed, shown);
-  std::printf("(a) bare read, readdir + fstatat each: %8.2f ms (median of %d)\n", bare, kRuns);
-  std::printf("(b) FileListBox::SetPath + Qt view:   %8.2f ms (median of %d)\n", fill, kRuns);
-  std::printf("    of which LinuxFiles::FileNames:    %8.2f ms (median of %d)\n", names, kRuns);
-  std::printf("ratio (b)/(a): %.2f  (target <= 2.00: %s)\n", fill / bare, fill <= 2 * bare ? "met" : "MISSED");
+  std::printf("entries: %zu read, %zu in the list, %zu sorted bare; load average %.2f (%d rounds)\n", listed, shown,
+              sorted, load[0], rounds);
+  std::printf("(a) bare read, readdir + fstatat each:  %8.2f ms (median)\n", bare);
+  std::printf("(b) FileListBox::SetPath + Qt view:    %8.2f ms\n", fill);
+  std::printf("    of which LinuxFiles::FileNames:     %8.2f ms\n", names);
+  std::printf("(c) bare readdir + strcasecmp sort:     %8.2f ms\n", blind);
+  std::printf("ratio (b)/(a): %s  (target <= 2.00: %s)\n", RatioText(ms[1], ms[0]).c_str(),
+              fill <= 2 * bare ? "met" : "MISSED");
+  std::printf("ratio FileNames/(c): %s  (target <= 1.00: %s)\n", RatioText(ms[2], ms[3]).c_str(),
+              names <= blind ? "met" : "MISSED");
   std::filesystem::remove_all(root);
   return 0;
 }

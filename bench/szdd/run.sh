@@ -1,169 +1,229 @@
 #!/usr/bin/env bash
-# SZDD benchmark: our compress.exe and expand against mscompress, msexpand, 7-Zip and libmspack on
-# the same inputs, timed as whole processes with hyperfine. See bench/README.md.
+# The codec's whole table in one run: our compress.exe and expand against mscompress, msexpand,
+# 7-Zip and libmspack and against the copy limit (cat of the expanded file into a new file), the
+# sizes against the optimum, memory and time per megabyte from 10 MB to 1 GB, and the window's
+# file list against a sorted readdir. See bench/README.md.
 #
-#   bench/szdd/run.sh BUILD_DIR [RUNS]
+#   bench/szdd/run.sh BUILD_DIR [ROUNDS]
 #
-# BUILD_DIR holds bin/compress.exe, bin/expand, bin/szdd_codec_driver and bin/mspack_szdd_expand
-# (cmake --build BUILD_DIR). RUNS (default 10) is the number of timed runs for our tools and the
-# fast peers; the slow ones (mscompress, msexpand) run SLOW_RUNS times (default 2).
+# BUILD_DIR holds bin/compress.exe, bin/expand, bin/szdd_codec_driver, bin/mspack_szdd_expand,
+# bin/bench_rounds and bin/bench_filelist (cmake --build BUILD_DIR). Every input's commands are
+# timed as whole processes round by round in turning order (bench_rounds), ROUNDS rounds (default
+# 10); mscompress and msexpand take part in SLOW_ROUNDS of them (default 2), on the 200 MB input
+# LARGE_SLOW_ROUNDS (default 1; msexpand, some minutes there, only when LARGE_MSEXPAND=1).
+# SCALE_SIZES (default "10 100 1000") are the sizes in MB of the memory and linearity rows;
+# BENCH_INPUTS (default "text binary random large") picks inputs, for a quick look.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
-  echo "usage: $0 BUILD_DIR [RUNS]" >&2
+  echo "usage: $0 BUILD_DIR [ROUNDS]" >&2
   exit 2
 fi
 build=$(cd "$1" && pwd)
-runs=${2:-10}
-slow_runs=${SLOW_RUNS:-2}
+rounds=${2:-10}
+slow_rounds=${SLOW_ROUNDS:-2}
+large_slow_rounds=${LARGE_SLOW_ROUNDS:-1}
+scale_sizes=${SCALE_SIZES:-10 100 1000}
 bin=$build/bin
-
 driver=$bin/szdd_codec_driver
-mspack=$bin/mspack_szdd_expand
-compress=$bin/compress.exe
-expand=$bin/expand
-for f in "$driver" "$mspack"; do
-  [[ -x $f ]] || { echo "missing $f: build the szdd_codec_driver and mspack_szdd_expand targets" >&2; exit 1; }
+for f in compress.exe expand szdd_codec_driver mspack_szdd_expand bench_rounds bench_filelist; do
+  [[ -x $bin/$f ]] || { echo "missing $bin/$f: build first (cmake --build $1)" >&2; exit 1; }
 done
-for tool in hyperfine 7zz msexpand mscompress; do
+for tool in 7zz msexpand mscompress cat; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
-compress_cmd=("$compress")
-expand_cmd=("$expand")
-compress_name="compress.exe"
-expand_name="expand"
-if [[ ! -x $compress || ! -x $expand ]]; then
-  echo "note: the command-line tools are not built; timing the bench driver instead" >&2
-  compress_cmd=("$driver" compress)
-  expand_cmd=("$driver" expand)
-  compress_name="driver compress"
-  expand_name="driver expand"
-fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/szdd-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/ms"
+load() { cut -d' ' -f1 /proc/loadavg; }
+first_cpu=$(awk '/^Cpus_allowed_list/ { split($2, a, /[-,]/); print a[1] }' /proc/self/status)
+load_start=$(load)
 
 # --- Inputs, the same on every run on this machine --------------------------------------------
 # Text: licence and copyright texts in name order. Binary: programs from /usr/bin in name order.
-# Random: the driver's seeded generator.
-make_inputs() {
+# Random: the driver's seeded generator. Large text: the same texts, then headers, Python sources
+# and text and HTML pages under /usr in name order, repeated up to 200 MB.
+texts() {
   LC_ALL=C find /usr/share/common-licenses /usr/share/doc -type f \( -name 'copyright' -o -path '*/common-licenses/*' \) \
-    -print0 2>/dev/null | LC_ALL=C sort -z | xargs -0 cat 2>/dev/null | head -c 5000000 >"$work/text.txt" || true
-  LC_ALL=C find /usr/bin -maxdepth 1 -type f -size +10k -print0 | LC_ALL=C sort -z | xargs -0 cat 2>/dev/null |
-    head -c 9000000 >"$work/binary.bin" || true
-  "$driver" noise 4000000 1 "$work/random.bin"
-  for f in text.txt binary.bin; do
-    local want=$([[ $f == text.txt ]] && echo 5000000 || echo 9000000)
-    [[ $(stat -c %s "$work/$f") -eq $want ]] || { echo "could not gather $want bytes for $f" >&2; exit 1; }
-  done
+    -print0 2>/dev/null | LC_ALL=C sort -z | xargs -0 cat 2>/dev/null || true
 }
-
-# Mean wall time in seconds of one command (hyperfine, no shell); extra hyperfine options first.
-mean_time() {
-  local n=$1
-  shift
-  hyperfine -N --style none -w 1 -r "$n" --export-csv "$work/t.csv" "$@" >/dev/null 2>&1 ||
-    { echo "timing failed: $*" >&2; exit 1; }
-  awk -F, 'NR == 2 { print $2 }' "$work/t.csv"
+more_texts() {
+  LC_ALL=C find /usr/include /usr/lib/python3* /usr/share -type f \( -name '*.h' -o -name '*.py' -o -name '*.txt' -o -name '*.html' \) \
+    -print0 2>/dev/null | LC_ALL=C sort -z | xargs -0 cat 2>/dev/null || true
 }
+exactly() {  # exactly FILE BYTES: fails when FILE is shorter
+  [[ $(stat -c %s "$1") -ge $2 ]] || { echo "could not gather $2 bytes for $1" >&2; exit 1; }
+  truncate -s "$2" "$1"
+}
+texts | head -c 5000000 >"$work/text.txt" || true
+exactly "$work/text.txt" 5000000
+LC_ALL=C find /usr/bin -maxdepth 1 -type f -size +10k -print0 | LC_ALL=C sort -z | xargs -0 cat 2>/dev/null |
+  head -c 9000000 >"$work/binary.bin" || true
+exactly "$work/binary.bin" 9000000
+"$driver" noise 4000000 1 "$work/random.bin"
+: >"$work/large.txt"
+while [[ $(stat -c %s "$work/large.txt") -lt 200000000 ]]; do { texts; more_texts; } | head -c 200000000 >>"$work/large.txt" || true; done
+exactly "$work/large.txt" 200000000
 
-q() { printf '%q' "$1"; }  # one shell word, for hyperfine's command lines
-
-same() { cmp -s "$1" "$2" || { echo "wrong output: $2 differs from $1" >&2; exit 1; }; }
-
-make_inputs
-names=(text binary random)
-files=(text.txt binary.bin random.bin)
-labels=("text 5 MB" "binary 9 MB" "random 4 MB")
+names=(text binary random large)
+files=(text.txt binary.bin random.bin large.txt)
+labels=("text 5 MB" "binary 9 MB" "random 4 MB" "text 200 MB")
 declare -A r
 
-for i in 0 1 2; do
+same() { cmp -s "$1" "$2" || { echo "wrong output: $2 differs from $1" >&2; exit 1; }; }
+line() { local IFS=$'\t'; printf '%s\n' "$*"; }  # one bench_rounds spec line
+
+# Median of one command's seconds; per-round ratio of two commands: median (smallest-largest).
+median_of() { awk -v k="$2" '$1 == k { print $3 }' "$1" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+rss_of() { awk -v k="$2" '$1 == k && $4 > m { m = $4 } END { print m }' "$1"; }
+ratio_of() {  # ratio_of TIMES A B: A's time over B's, round by round where both ran
+  awk -v a="$2" -v b="$3" '$1 == a { ta[$2] = $3 } $1 == b { tb[$2] = $3 }
+    END { n = 0; for (k in ta) if (k in tb) v[++n] = ta[k] / tb[k]
+          for (i = 2; i <= n; i++) { x = v[i]; for (j = i - 1; j >= 1 && v[j] > x; j--) v[j + 1] = v[j]; v[j + 1] = x }
+          m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+          if (n == 1) printf "%.4f (1 round)", m; else printf "%.4f (%.4f-%.4f)", m, v[1], v[n] }' "$1"
+}
+
+picked=()
+for i in "${!names[@]}"; do
+  [[ " ${BENCH_INPUTS:-text binary random large} " == *" ${names[$i]} "* ]] && picked+=("$i")
+done
+for i in "${picked[@]}"; do
   name=${names[$i]}
   in=$work/${files[$i]}
-  size=$(stat -c %s "$in")
-  ours=$work/$name.ours._
-  out=$work/$name.out
-  echo "== $name: compressing" >&2
-
-  # Sizes: ours, the optimum of one parse of the whole input, mscompress's.
-  "${compress_cmd[@]}" "$in" "$ours"
+  ours=$work/$name._
+  echo "== $name: sizes" >&2
+  "$bin/compress.exe" "$in" "$ours"
+  r[$name.size]=$(stat -c %s "$in")
   r[$name.ours]=$(stat -c %s "$ours")
   r[$name.optimum]=$("$driver" optimum -m 16 "$in")
-  "$driver" compress -m 18 "$in" "$work/$name.18._"
-  r[$name.ours18]=$(stat -c %s "$work/$name.18._")
-  mkdir -p "$work/ms"
   cp "$in" "$work/ms/$name"
-  rm -f "$work/ms/${name}_"
-  mscompress "$work/ms/$name" >/dev/null
-  r[$name.ms]=$(stat -c %s "$work/ms/${name}_")
-
-  # Compression time, each run writing a new file.
-  r[$name.t_compress]=$(mean_time "$runs" --prepare "rm -f $(q "$out")" "$(q "${compress_cmd[0]}") ${compress_cmd[1]:-} $(q "$in") $(q "$out")")
-  r[$name.t_compress1]=$(mean_time "$runs" --prepare "rm -f $(q "$out")" "$(q "$driver") compress -t 1 $(q "$in") $(q "$out")")
-  same "$ours" "$out"
-  r[$name.t_mscompress]=$(mean_time "$slow_runs" --prepare "rm -f $(q "$work/ms/${name}_")" "mscompress $(q "$work/ms/$name")")
-
-  # Expansion time of our file, each reader writing a new file.
-  echo "== $name: expanding" >&2
   cp "$ours" "$work/ms/$name.tx_"
-  r[$name.t_expand]=$(mean_time "$runs" --prepare "rm -f $(q "$out")" "$(q "${expand_cmd[0]}") ${expand_cmd[1]:-} $(q "$ours") $(q "$out")")
-  same "$in" "$out"
-  r[$name.t_7zz]=$(mean_time "$runs" --prepare "rm -f $(q "$out")" --output="$out" "7zz e -so $(q "$ours")")
-  same "$in" "$out"
-  r[$name.t_mspack]=$(mean_time "$runs" --prepare "rm -f $(q "$out")" "$(q "$mspack") $(q "$ours") $(q "$out")")
-  same "$in" "$out"
-  r[$name.t_msexpand]=$(mean_time "$slow_runs" --prepare "rm -f $(q "$work/ms/$name.tx")" "msexpand $(q "$work/ms/$name.tx_")")
-  same "$in" "$work/ms/$name.tx"
-  r[$name.size]=$size
+  slow=$slow_rounds
+  msexpand_rounds=$slow_rounds
+  if [[ $name == large ]]; then
+    slow=$large_slow_rounds
+    msexpand_rounds=$([[ ${LARGE_MSEXPAND:-0} == 1 ]] && echo "$large_slow_rounds" || echo 0)
+  fi
+  {
+    line compress 0 "$work/$name.c._" "" "" "$bin/compress.exe" "$in" "$work/$name.c._"
+    line compress1 0 "$work/$name.c1._" "" "$first_cpu" "$bin/compress.exe" "$in" "$work/$name.c1._"
+    line mscompress "$slow" "$work/ms/${name}_" "" "" mscompress "$work/ms/$name"
+    line expand 0 "$work/$name.e" "" "" "$bin/expand" "$ours" "$work/$name.e"
+    line 7zz 0 "$work/$name.z" "$work/$name.z" "" 7zz e -so "$ours"
+    line copy 0 "$work/$name.k" "$work/$name.k" "" cat "$in"
+    line mspack 0 "$work/$name.m" "" "" "$bin/mspack_szdd_expand" "$ours" "$work/$name.m"
+    if [[ $msexpand_rounds -gt 0 ]]; then line msexpand "$msexpand_rounds" "$work/ms/$name.tx" "" "" msexpand "$work/ms/$name.tx_"; fi
+  } >"$work/$name.spec"
+  echo "== $name: $rounds rounds (load $(load))" >&2
+  r[$name.load0]=$(load)
+  "$bin/bench_rounds" "$rounds" 1 <"$work/$name.spec" >"$work/$name.times"
+  r[$name.load1]=$(load)
+  same "$ours" "$work/$name.c._"
+  same "$ours" "$work/$name.c1._"
+  r[$name.ms]=$(stat -c %s "$work/ms/${name}_")
+  for out in "$work/$name.e" "$work/$name.z" "$work/$name.k" "$work/$name.m"; do same "$in" "$out"; done
+  [[ $msexpand_rounds -eq 0 ]] || same "$in" "$work/ms/$name.tx"
+  t=$work/$name.times
+  for k in compress compress1 mscompress expand 7zz copy mspack msexpand; do r[$name.t.$k]=$(median_of "$t" $k); done
+  r[$name.rss.compress]=$(rss_of "$t" compress)
+  r[$name.rss.expand]=$(rss_of "$t" expand)
+  r[$name.x.7zz]=$(ratio_of "$t" expand 7zz)
+  r[$name.x.copy]=$(ratio_of "$t" expand copy)
+  r[$name.x.mspack]=$(ratio_of "$t" expand mspack)
+  r[$name.x.msexpand]=$([[ $msexpand_rounds -gt 0 ]] && ratio_of "$t" expand msexpand || echo "not run")
+  r[$name.x.ms]=$(ratio_of "$t" compress mscompress)
+  r[$name.x.ms1]=$(ratio_of "$t" compress1 mscompress)
+  rm -f "$work/$name".[cezkm]* "$work/ms/$name"*
 done
 
-# --- Report ---------------------------------------------------------------------------------------
-row() {  # label, then one value per input
-  printf '  %-34s' "$1"
-  shift
-  printf ' %16s' "$@"
-  printf '\n'
-}
-val() { printf '%s' "$1"; }
-ms() { awk -v t="$1" 'BEGIN { printf "%.1f ms", t * 1000 }'; }
-mbs() { awk -v t="$1" -v b="$2" 'BEGIN { printf "%.0f MB/s", b / t / 1e6 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1fx", a / b }'; }
-pct() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.3f %%", (a - b) * 100 / b }'; }
-each() {  # each FUNCTION KEY [KEY2]: FUNCTION applied to r[name.KEY] (and r[name.KEY2]) per input
-  local f=$1 k=$2 k2=${3:-}
+# --- Memory and time per megabyte, 10 MB to 1 GB ----------------------------------------------
+scale_rows=()
+for mb in $scale_sizes; do
+  echo "== $mb MB: memory and time (load $(load))" >&2
+  in=$work/scale.txt
+  : >"$in"
+  while [[ $(stat -c %s "$in") -lt $((mb * 1000000)) ]]; do cat "$work/large.txt" >>"$in"; done
+  truncate -s $((mb * 1000000)) "$in"
+  "$bin/compress.exe" "$in" "$work/scale._"
+  {
+    line compress 0 "$work/scale.c._" "" "" "$bin/compress.exe" "$in" "$work/scale.c._"
+    line expand 0 "$work/scale.e" "" "" "$bin/expand" "$work/scale._" "$work/scale.e"
+  } >"$work/scale.spec"
+  "$bin/bench_rounds" 3 1 <"$work/scale.spec" >"$work/scale.times"
+  same "$in" "$work/scale.e"
+  same "$work/scale._" "$work/scale.c._"
+  st=$work/scale.times
+  scale_rows+=("$(awk -v mb="$mb" -v c="$(median_of "$st" compress)" -v e="$(median_of "$st" expand)" \
+    -v rc="$(rss_of "$st" compress)" -v re="$(rss_of "$st" expand)" 'BEGIN {
+      printf "| %d MB | %.1f MB | %.2f ms/MB | %.1f MB | %.2f ms/MB |", mb, rc / 1024, c * 1000 / mb, re / 1024, e * 1000 / mb }')")
+  rm -f "$in" "$work/scale"*
+done
+
+# --- The file list ----------------------------------------------------------------------------
+echo "== file list (load $(load))" >&2
+filelist=$(cd "$work" && TMPDIR=$work "$bin/bench_filelist" "${FILELIST_COUNT:-100000}" "$rounds" 2>/dev/null)
+
+# --- Report: Markdown tables ------------------------------------------------------------------
+kept_names=() kept_labels=()
+for i in "${picked[@]}"; do kept_names+=("${names[$i]}"); kept_labels+=("${labels[$i]}"); done
+names=("${kept_names[@]}")
+labels=("${kept_labels[@]}")
+cell() {  # cell FORMAT KEY: r[name.KEY] through FORMAT for each input, as table cells
+  local f=$1 k=$2 out="" name v
   for name in "${names[@]}"; do
-    if [[ -n $k2 ]]; then $f "${r[$name.$k]}" "${r[$name.$k2]}"; else $f "${r[$name.$k]}"; fi
-    printf '\n'
+    v=${r[$name.$k]:-}
+    case $f in
+      raw) ;;
+      bytes) v=$(printf '%s' "$v" | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta') ;;
+      ms) v=$(awk -v t="$v" 'BEGIN { if (t == "") print "-"; else if (t >= 10) printf "%.0f ms", t * 1000; else printf "%.1f ms", t * 1000 }') ;;
+      times) v=$(awk -v a="${r[$name.t.mscompress]}" -v b="$v" 'BEGIN { printf "%.0fx", a / b }') ;;
+      plus) v=$(awk -v a="$v" -v b="${r[$name.optimum]}" 'BEGIN { printf "%+d bytes", a - b }') ;;
+      mb) v=$(awk -v k="$v" 'BEGIN { printf "%.1f MB", k / 1024 }') ;;
+      load) v="${r[$name.load0]} / ${r[$name.load1]}" ;;
+    esac
+    out+=" $v |"
   done
+  printf '%s\n' "$out"
 }
-cols() { mapfile -t v < <("$@"); row "$label" "${v[@]}"; }
+row() { printf '| %s |%s\n' "$1" "$(cell "$2" "$3")"; }
 
 echo
-echo "SZDD benchmark: $build ($runs runs; mscompress and msexpand $slow_runs), mean wall time per process"
-echo "$(nproc) processors; $(uname -r)"
+echo "SZDD benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'): $build"
+echo "$(nproc) processors, $(uname -r); load average $load_start at the start, $(load) at the end."
+echo "Whole processes, $rounds rounds in turning order (mscompress, msexpand: $slow_rounds; on 200 MB $large_slow_rounds),"
+echo "medians; ratios are ours over the other's, median of the rounds (smallest-largest)."
 echo
-row "" "${labels[@]}"
-echo "Compressed size (bytes)"
-label="ours ($compress_name)"; cols each val ours
-label="optimum, lengths up to 16"; cols each val optimum
-label="ours vs optimum"; cols each pct ours optimum
-label="mscompress"; cols each val ms
-label="ours vs mscompress"; cols each pct ours ms
-label="ours, lengths up to 18 (-m 18)"; cols each val ours18
-label="  vs mscompress"; cols each pct ours18 ms
-echo "Compression"
-label="$compress_name"; cols each ms t_compress
-label="  throughput"; cols each mbs t_compress size
-label="ours, one thread (driver -t 1)"; cols each ms t_compress1
-label="mscompress"; cols each ms t_mscompress
-label="speed vs mscompress"; cols each ratio t_mscompress t_compress
-label="  one thread vs mscompress"; cols each ratio t_mscompress t_compress1
-echo "Expansion of our files (output to a new file)"
-label="$expand_name"; cols each ms t_expand
-label="  throughput"; cols each mbs t_expand size
-label="7zz e -so"; cols each ms t_7zz
-label="  ours vs 7zz"; cols each ratio t_7zz t_expand
-label="libmspack (mspack_szdd_expand)"; cols each ms t_mspack
-label="  ours vs libmspack"; cols each ratio t_mspack t_expand
-label="msexpand"; cols each ms t_msexpand
-label="  ours vs msexpand"; cols each ratio t_msexpand t_expand
+printf '| |'; printf ' %s |' "${labels[@]}"; printf '\n'
+printf '|---|'; printf -- '---:|%.0s' "${labels[@]}"; printf '\n'
+row "load average before / after" load load
+row "compressed size, Kestrel" bytes ours
+row "shortest encoding, matches up to 16" bytes optimum
+row "Kestrel against the shortest" plus ours
+row "compressed size, mscompress" bytes ms
+row "compression, Kestrel (\`compress.exe\`)" ms t.compress
+row "compression, Kestrel on one processor" ms t.compress1
+row "compression, mscompress" ms t.mscompress
+row "Kestrel / mscompress" raw x.ms
+row "  speed against mscompress" times t.compress
+row "one processor / mscompress" raw x.ms1
+row "  speed against mscompress" times t.compress1
+row "expansion, Kestrel (\`expand\`)" ms t.expand
+row "expansion, 7-Zip (\`7zz e -so\`)" ms t.7zz
+row "copy limit (\`cat OUTPUT > newfile\`)" ms t.copy
+row "expansion, libmspack" ms t.mspack
+row "expansion, msexpand" ms t.msexpand
+row "Kestrel / 7-Zip" raw x.7zz
+row "Kestrel / copy limit" raw x.copy
+row "Kestrel / libmspack" raw x.mspack
+row "Kestrel / msexpand" raw x.msexpand
+row "largest memory, compression" mb rss.compress
+row "largest memory, expansion" mb rss.expand
+echo
+echo "| text | memory, compression | compression | memory, expansion | expansion |"
+echo "|---|---:|---:|---:|---:|"
+printf '%s\n' "${scale_rows[@]}"
+echo
+echo "File list (\`bench_filelist\`, ${FILELIST_COUNT:-100000} names):"
+printf '%s\n' "$filelist" | sed -n 's/^/    /; /entries\|(a)\|(b)\|of which\|(c)\|ratio/p'

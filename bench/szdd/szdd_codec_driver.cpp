@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "szdd/match_finder.h"
-#include "szdd/optimal_parse.h"
 #include "szdd/szdd.h"
 
 namespace {
@@ -92,14 +91,16 @@ std::vector<uint8_t> ReadAll(const char* path) {
   }
 }
 
-// The smallest file: longest matches at every position, then one backward parse of the whole input.
+// The smallest file: longest matches at every position, then one backward pass over the whole input
+// in 64-bit bits (9 a literal, 17 a match), so that no cost wraps however long the input. Its bytes
+// are the bits rounded up to whole bytes (8 per literal and 16 per match, and a control byte per 8
+// items), and the header.
 uint64_t OptimumSize(const std::vector<uint8_t>& data, uint32_t maxMatch) {
   const int32_t start = 4096, end = start + static_cast<int32_t>(data.size());
   std::vector<uint8_t> v(static_cast<size_t>(end) + 32, 0);
   std::memset(v.data(), ' ', start);
   std::memcpy(v.data() + start, data.data(), data.size());
-  std::vector<uint8_t> longest(static_cast<size_t>(end), 0), choice(static_cast<size_t>(end), 0);
-  std::vector<uint32_t> cost(static_cast<size_t>(end) + 1, 0);
+  std::vector<uint8_t> longest(static_cast<size_t>(end), 0);
   auto finder = std::make_unique<MatchFinder>(maxMatch);
   Match known;
   for (int32_t x = 0; x < end; ++x) {
@@ -110,18 +111,13 @@ uint64_t OptimumSize(const std::vector<uint8_t>& data, uint32_t maxMatch) {
     }
     finder->Insert(v.data(), x);
   }
-  ParseBackward(longest.data(), cost.data(), choice.data(), start, end);
-  uint64_t literals = 0, matches = 0;
-  for (int32_t x = start; x < end;) {
-    if (choice[x]) {
-      ++matches;
-      x += choice[x];
-    } else {
-      ++literals;
-      ++x;
-    }
+  std::vector<uint64_t> bits(static_cast<size_t>(end) + 1, 0);
+  for (int32_t x = end - 1; x >= start; --x) {
+    uint64_t best = bits[x + 1] + 9;
+    for (int32_t k = 3; k <= longest[x] && x + k <= end; ++k) best = std::min(best, bits[x + k] + 17);
+    bits[x] = best;
   }
-  return kHeaderSize + literals + 2 * matches + (literals + matches + 7) / 8;
+  return kHeaderSize + (bits[start] + 7) / 8;
 }
 
 int Usage() {

@@ -15,6 +15,7 @@
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/no_replace_rename.h"
 #include "platform/linux/write_all.h"
+#include "platform/linux/xdg_folders.h"
 #include "platform/paths.h"
 
 namespace kestrel::platform {
@@ -162,10 +163,8 @@ std::string TrashInfoText(const std::string& path, std::time_t deletedAt) {
 }
 
 std::string HomeTrashFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && data[0] == '/') return JoinPath(NormalizePath(data), "Trash");
-  const char* home = std::getenv("HOME");
-  return JoinPath(NormalizePath(home && home[0] == '/' ? home : "/"), ".local/share/Trash");
+  const std::string data = XdgFolder("XDG_DATA_HOME", ".local/share");
+  return data.empty() ? std::string() : JoinPath(data, "Trash");
 }
 
 TrashOutcome MoveToTrash(const std::string& path, const std::string& mountInfoPath) {
@@ -193,6 +192,9 @@ TrashOutcome MoveToTrash(const std::string& path, const std::string& mountInfoPa
   char real[PATH_MAX];
   if (!realpath(folder.c_str(), real)) return fail(ErrnoText(errno));
   const std::string source = JoinPath(real, name);
+  // Moving a file out of a folder changes the folder: where that is refused, no trash can help.
+  if (access(real, W_OK | X_OK) != 0)
+    return fail("its folder " + std::string(real) + " cannot be changed: " + ErrnoText(errno));
 
   int last = 0;
   const std::string home = HomeTrashFolder();

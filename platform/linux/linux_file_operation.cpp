@@ -46,7 +46,8 @@ int LinuxFileOperation::SHFileOperationA(SHFILEOPSTRUCT& request) {
   const std::vector<std::string> paths = PathsOfListText(request.pFrom);
   if (paths.empty()) return kDone;
   if ((request.fFlags & shellop::FOF_NOCONFIRMATION) == 0 &&
-      toolkit.MsgBox(TrashConfirmText(paths), mb::YesNo | mb::IconQuestion, kTrashBoxTitle) != mb::Yes) {
+      toolkit.MsgBox(TrashConfirmText(paths), mb::YesNo | mb::IconQuestion | mb::EscapeAnswersNo, kTrashBoxTitle) !=
+          mb::Yes) {
     request.fAnyOperationsAborted = 1;
     return kAborted;
   }

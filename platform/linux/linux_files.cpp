@@ -1,4 +1,5 @@
 #include "platform/linux/linux_files.h"
+#include "platform/linux/xdg_folders.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,12 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
 
-#include "platform/linux/locale_text.h"
+#include "platform/linux/folder_entries.h"
 #include "platform/linux/no_replace_rename.h"
 #include "platform/linux/write_all.h"
 #include "platform/paths.h"
@@ -23,51 +25,8 @@
 namespace kestrel::platform {
 namespace {
 
-enum class Want { Folders, Files };
-
-// Reads the folder's entries of one kind; hidden names are left out. d_type saves a stat for most
-// entries; links and file systems that give no type are stat'ed (links followed).
-std::vector<std::string> ReadEntries(const std::string& folder, Want want) {
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) throw ErrorFromErrno(errno);
-  std::unique_ptr<DIR, int (*)(DIR*)> guard(dir, closedir);
-  const int fd = dirfd(dir);
-  std::vector<std::string> names;
-  for (;;) {
-    errno = 0;
-    dirent* e = readdir(dir);
-    if (!e) break;
-    if (e->d_name[0] == '.') continue;
-    bool match;
-    if (e->d_type == DT_DIR) {
-      match = want == Want::Folders;
-    } else if (e->d_type == DT_REG) {
-      match = want == Want::Files;
-    } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-      struct stat st;
-      if (fstatat(fd, e->d_name, &st, 0) != 0) continue;  // a dangling link lists as nothing
-      match = want == Want::Folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
-    } else {
-      match = false;  // devices, pipes and sockets are no files to compress
-    }
-    if (match) names.emplace_back(e->d_name);
-  }
-  if (errno != 0) throw ErrorFromErrno(errno);
-  SortNames(names);
-  return names;
-}
-
-unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-bool NameLess(const std::string& a, const std::string& b) {
-  const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = Lower(static_cast<unsigned char>(a[i])), y = Lower(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y;
-  }
-  if (a.size() != b.size()) return a.size() < b.size();
-  return a < b;
-}
+// How long the entries of the kind not asked for are kept for the call that asks for them.
+constexpr auto kKeepEntries = std::chrono::seconds(2);
 
 bool MakeFolders(const std::string& path) {
   for (size_t pos = 1; pos <= path.size(); ++pos) {
@@ -97,15 +56,25 @@ struct stat StatOf(const std::string& path) {
 
 }  // namespace
 
-void SortNames(std::vector<std::string>& names) { std::sort(names.begin(), names.end(), NameLess); }
-
 LinuxFiles::LinuxFiles(std::string programFolder) : programFolder_(std::move(programFolder)) {}
 
-std::vector<std::string> LinuxFiles::SubFolders(const std::string& folder) {
-  return ReadEntries(folder, Want::Folders);
+std::vector<std::string> LinuxFiles::Entries(const std::string& folder, bool folders) {
+  if (kept_ && kept_->folders == folders && kept_->folder == folder &&
+      std::chrono::steady_clock::now() - kept_->read < kKeepEntries) {
+    Kept kept = std::move(*kept_);
+    kept_.reset();
+    FolderStamp now;
+    if (StampOf(folder, now) && now == kept.stamp) return std::move(kept.names);
+  }
+  FolderEntries read = ReadFolderEntries(folder);
+  kept_ = Kept{folder, !folders, read.stamp, std::chrono::steady_clock::now(),
+               std::move(folders ? read.files : read.folders)};
+  return std::move(folders ? read.folders : read.files);
 }
 
-std::vector<std::string> LinuxFiles::FileNames(const std::string& folder) { return ReadEntries(folder, Want::Files); }
+std::vector<std::string> LinuxFiles::SubFolders(const std::string& folder) { return Entries(folder, true); }
+
+std::vector<std::string> LinuxFiles::FileNames(const std::string& folder) { return Entries(folder, false); }
 
 void LinuxFiles::AppendLine(const std::string& path, const std::string& text) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
@@ -126,9 +95,7 @@ int32_t LinuxFiles::OpenForOutput(const std::string& path) {
 
 void LinuxFiles::WriteLine(int32_t handle, const std::string& text) {
   if (!outputs_.count(handle)) throw RunTimeError(err::BadFileNameOrNumber);
-  const std::optional<std::string> encoded = Utf8ToLocale(text);
-  if (!encoded) throw RunTimeError(err::InvalidProcedureCall);
-  if (int e = WriteAll(handle, *encoded + "\r\n")) throw ErrorFromErrno(e);
+  if (int e = WriteAll(handle, text + "\r\n")) throw ErrorFromErrno(e);
 }
 
 void LinuxFiles::Close(int32_t handle) {
@@ -155,10 +122,9 @@ std::string LinuxFiles::ProgramFolder() {
 }
 
 std::string StateFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return JoinPath(state, "Kestrel");
-  const char* home = std::getenv("HOME");
-  return JoinPath(JoinPath(home && home[0] == '/' ? home : "/tmp", ".local/state"), "Kestrel");
+  const std::string state = XdgFolder("XDG_STATE_HOME", ".local/state");
+  if (!state.empty()) return JoinPath(state, "Kestrel");
+  return OwnTempFolder("kestrel-state");  // no usable home
 }
 
 std::string LinuxFiles::WritableProgramFolder() {

@@ -8,6 +8,7 @@
 #include "platform/linux/pif_file.h"
 #include "platform/linux/unique_fd.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace kestrel::platform {
 
@@ -16,11 +17,7 @@ namespace {
 constexpr off_t kLargestPif = 64 * 1024;  // a launcher file is a few lines; anything larger is not one
 
 bool HasPifExtension(const std::string& file) {
-  if (file.size() < 4) return false;
-  std::string ext = file.substr(file.size() - 4);
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".pif";
+  return file.size() >= 4 && LowerAscii(file.substr(file.size() - 4)) == ".pif";
 }
 
 bool ReadSmallFile(const std::string& path, std::string& text) {

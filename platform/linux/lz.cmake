@@ -4,7 +4,9 @@ add_library(kestrel_lz STATIC
   ${CMAKE_SOURCE_DIR}/platform/linux/lz.cpp
   ${CMAKE_SOURCE_DIR}/platform/linux/lz_expand.cpp
   ${CMAKE_SOURCE_DIR}/platform/linux/lz_fd_io.cpp
+  ${CMAKE_SOURCE_DIR}/platform/linux/lz_interruptions.cpp
   ${CMAKE_SOURCE_DIR}/platform/linux/lz_output_file.cpp
+  ${CMAKE_SOURCE_DIR}/platform/linux/lz_source_file.cpp
 )
 target_include_directories(kestrel_lz PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kestrel_lz PUBLIC kestrel_szdd)

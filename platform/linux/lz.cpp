@@ -13,6 +13,7 @@
 #include "platform/linux/lz_failure.h"
 #include "platform/linux/lz_fd_io.h"
 #include "platform/linux/lz_output_file.h"
+#include "platform/linux/lz_source_file.h"
 #include "platform/lz.h"
 
 namespace kestrel::platform {
@@ -57,17 +58,14 @@ std::shared_ptr<Handle> Find(int32_t id) {
 }
 
 int32_t OpenSource(const std::string& path, OFSTRUCT& record) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return record.error = errno, Fail(LZERROR_BADINHANDLE, record.error);
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    record.error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    close(fd);
+  SourceFile file = OpenSourceFile(path);
+  if (file.fd < 0) {
+    record.error = file.notRegular ? EINVAL : file.error;
     return Fail(LZERROR_BADINHANDLE, record.error);
   }
-  if (S_ISREG(st.st_mode)) (void)posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  (void)posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   auto h = std::make_shared<Handle>();
-  h->sourceFd = fd;
+  h->sourceFd = file.fd;
   lastFailure = {};
   return Add(std::move(h));
 }

@@ -1,5 +1,7 @@
 #include "platform/linux/lz_fd_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,7 +38,48 @@ size_t FdReader::Read(uint8_t* buf, size_t n) {
 
 FdWriter::FdWriter(int fd) : fd_(fd), buffer_(new uint8_t[kIoBufferSize]) {}
 
+namespace {
+
+constexpr int64_t kLeastReserve = int64_t{8} << 20;
+constexpr int64_t kMostReserve = int64_t{64} << 20;
+
+}  // namespace
+
+void FdWriter::Reserve(size_t n) {
+  if (at_ < 0) {
+    if (!reserving_) return;
+    struct stat st {};
+    const off_t at = lseek(fd_, 0, SEEK_CUR);
+    // Only at the end of a regular file: nothing after it to keep, no pipe or device.
+    if (at < 0 || fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != at) {
+      reserving_ = false;
+      return;
+    }
+    start_ = at_ = reserved_ = at;
+  }
+  const int64_t end = at_ + static_cast<int64_t>(n);
+  if (reserving_ && end > reserved_) {
+    const int64_t step = std::clamp(at_ - start_, kLeastReserve, kMostReserve);
+    const int64_t length = std::max(end, at_ + step) - reserved_;
+    if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, reserved_, length) != 0) {
+      reserving_ = false;  // refused or not supported: the writes report a full disk themselves
+    } else {
+      reserved_ += length;
+    }
+  }
+  at_ = end;
+}
+
+void FdWriter::GiveBackReserve() {
+  if (at_ < 0 || reserved_ <= at_) return;
+  struct stat st {};
+  // Cutting at the size the file has frees the blocks reserved past it; failing that, they stay.
+  if (fstat(fd_, &st) == 0 && st.st_size == at_) (void)!ftruncate(fd_, st.st_size);
+  reserved_ = at_;
+}
+
 void FdWriter::WriteAll(const uint8_t* buf, size_t n) {
+  Reserve(n);
   while (n) {
     ssize_t k = ::write(fd_, buf, n);
     if (k < 0) {
@@ -50,16 +93,21 @@ void FdWriter::WriteAll(const uint8_t* buf, size_t n) {
 }
 
 void FdWriter::Write(const uint8_t* buf, size_t n) {
-  if (used_ + n > kIoBufferSize) Flush();
+  if (used_ + n > kIoBufferSize) Drain();
   if (used_ == 0 && n >= kDirectIoSize) return WriteAll(buf, n);
   std::memcpy(buffer_.get() + used_, buf, n);
   used_ += n;
 }
 
-void FdWriter::Flush() {
+void FdWriter::Drain() {
   size_t n = used_;
   used_ = 0;  // a failed flush leaves nothing to write again
   WriteAll(buffer_.get(), n);
+}
+
+void FdWriter::Flush() {
+  Drain();
+  GiveBackReserve();
 }
 
 }  // namespace kestrel::platform

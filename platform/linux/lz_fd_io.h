@@ -28,11 +28,16 @@ class FdReader {
   size_t begin_ = 0, end_ = 0;
 };
 
+// Writing at the end of a regular file, FdWriter reserves the file's space ahead of the writes
+// (fallocate, keeping the size), in steps that grow with what has been written: the file system
+// then allocates in large pieces rather than page by page, a quarter of the cost of writing a new
+// file here. Flush gives back what was reserved past the end. Where the system cannot reserve (a
+// pipe, a device, a file system without it), writes go on as they are.
 class FdWriter {
  public:
   explicit FdWriter(int fd);  // throws std::bad_alloc
   void Write(const uint8_t* buf, size_t n);
-  // Writes what is buffered; call once at the end.
+  // Writes what is buffered and gives back the space reserved past the end; call once at the end.
   void Flush();
   szdd::WriteFn Fn() {
     return [this](const uint8_t* buf, size_t n) { Write(buf, n); };
@@ -40,9 +45,16 @@ class FdWriter {
 
  private:
   void WriteAll(const uint8_t* buf, size_t n);
+  void Drain();            // writes what is buffered
+  void Reserve(size_t n);  // before n more bytes go to the descriptor
+  void GiveBackReserve();
   int fd_;
   std::unique_ptr<uint8_t[]> buffer_;
   size_t used_ = 0;
+  bool reserving_ = true;  // until the first refusal
+  int64_t start_ = 0;      // the descriptor's offset at the first write
+  int64_t at_ = -1;        // its offset now, once the first write has found it
+  int64_t reserved_ = 0;   // the end of the space reserved
 };
 
 }  // namespace kestrel::platform

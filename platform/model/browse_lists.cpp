@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/folder_watcher.h"
 #include "platform/paths.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
@@ -29,6 +30,12 @@ void OpenOnStartFolder(LoadFn load) {
     } catch (const RunTimeError&) {
     }
   }
+}
+
+// A watch of folder that runs changed, or none when no folder watcher is installed.
+std::unique_ptr<FolderWatch> WatchOf(const std::string& folder, std::function<void()> changed) {
+  FolderWatcher* watcher = Svc().folderWatcher;
+  return watcher && !folder.empty() ? watcher->Watch(folder, std::move(changed)) : nullptr;
 }
 
 }  // namespace
@@ -105,18 +112,46 @@ DirListBox::DirListBox(Form& form, std::string name, Control* container, float l
   OpenOnStartFolder([this](const std::string& folder) { Load(folder); });
 }
 
+DirListBox::~DirListBox() = default;
+
 void DirListBox::Load(const std::string& path) {
   std::vector<std::string> subs = Svc().files->SubFolders(path);
   chain_ = FolderChain(Svc().drives->DriveOf(path), path);
   subFolders_ = std::move(subs);
+  if (path != path_ || !watch_) watch_ = WatchOf(path, [this] { FolderChanged(); });
   path_ = path;
+}
+
+void DirListBox::FolderChanged() {
+  try {
+    Refresh();
+    return;
+  } catch (const std::exception&) {
+  }
+  // The folder went, or can no longer be read: up to the nearest folder that can be.
+  for (size_t n = chain_.size(); n > 1; --n) {
+    try {
+      SetPath(chain_[n - 2]);
+      return;
+    } catch (const std::exception&) {
+    }
+  }
 }
 
 void DirListBox::SetPath(const std::string& path) {
   std::string target = NormalizePath(path.empty() || path.front() != '/' ? JoinPath(path_, path) : path);
   if (target.empty()) throw RunTimeError(err::PathNotFound);
   if (target == path_) return;
-  Load(target);
+  try {
+    Load(target);
+  } catch (...) {
+    // The list stays on its folder, and shows so: the highlight leaves the folder that failed.
+    if (listIndex_ != -1) {
+      listIndex_ = -1;
+      Notify(Aspect::Selection);
+    }
+    throw;
+  }
   listIndex_ = -1;
   Notify(Aspect::Entries);
   Change();
@@ -142,8 +177,12 @@ void DirListBox::SetListIndex(int16_t i) {
 }
 
 void DirListBox::Refresh() {
+  const std::string highlighted = listIndex_ >= 0 ? subFolders_[static_cast<size_t>(listIndex_)] : std::string();
   Load(path_);
-  if (listIndex_ >= ListCount()) listIndex_ = -1;
+  if (!highlighted.empty()) {
+    auto it = std::find(subFolders_.begin(), subFolders_.end(), highlighted);
+    listIndex_ = it == subFolders_.end() ? -1 : static_cast<int16_t>(it - subFolders_.begin());
+  }
   Notify(Aspect::Entries);
 }
 
@@ -166,18 +205,30 @@ void DirListBox::UserDblClick() {
 FileListBox::FileListBox(Form& form, std::string name, Control* container, float left, float top, float width,
                          float height)
     : Control(form, std::move(name), container, left, top, width, height) {
-  OpenOnStartFolder([this](const std::string& folder) {
-    names_ = Svc().files->FileNames(folder);
-    path_ = folder;
-  });
+  OpenOnStartFolder([this](const std::string& folder) { Read(folder); });
+}
+
+FileListBox::~FileListBox() = default;
+
+void FileListBox::Read(const std::string& folder) {
+  names_ = Svc().files->FileNames(folder);
+  if (folder != path_ || !watch_) {
+    watch_ = WatchOf(folder, [this] {
+      // A folder that can no longer be read is left to the folder list, which moves away from it.
+      try {
+        Refresh();
+      } catch (const std::exception&) {
+      }
+    });
+  }
+  path_ = folder;
 }
 
 void FileListBox::SetPath(const std::string& path) {
   std::string target = NormalizePath(path.empty() || path.front() != '/' ? JoinPath(path_, path) : path);
   if (target.empty()) throw RunTimeError(err::PathNotFound);
   if (target == path_) return;
-  names_ = Svc().files->FileNames(target);
-  path_ = target;
+  Read(target);
   listIndex_ = -1;
   Notify(Aspect::Entries);
 }

@@ -86,6 +86,11 @@ bool Control::HasFocus() const { return form_.ActiveControl() == this; }
 
 void Control::Guarded(const std::function<void()>& f) { RunReportingErrors(f); }
 
+bool Control::UserKeyDown(int16_t keyCode, int16_t shift) {
+  Guarded([&] { KeyDown(keyCode, shift); });
+  return keyCode != 0;
+}
+
 bool Control::UserKeyPress(int16_t key) {
   bool passed = true;
   Guarded([&] {

@@ -28,6 +28,11 @@ void Label::SetAlignment(int v) {
   Notify(Aspect::Style);
 }
 
+void Label::SetAutoSize(bool v) {
+  autoSize_ = v;
+  Notify(Aspect::Style);
+}
+
 void TextBox::SetText(std::string v) {
   if (v == text_) return;
   text_ = std::move(v);

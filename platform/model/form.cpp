@@ -91,6 +91,10 @@ bool Form::UserKeyPress(int16_t key) {
   return !PressDefaultOrCancel(key);
 }
 
+void Form::UserDrop(const std::string& path) {
+  Guarded([&] { OLEDragDrop(path); });
+}
+
 void Form::UserClose() { Guarded([this] { platform::Unload(*this); }); }
 
 void Form::UserMoved(float left, float top, float width, float height) {

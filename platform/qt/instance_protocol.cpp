@@ -8,6 +8,8 @@ namespace kestrel::platform::instance_protocol {
 namespace {
 constexpr std::string_view kActivate = "ACTIVATE ";
 constexpr std::string_view kEnter = "ENTER";
+constexpr std::string_view kOpen = "OPEN ";
+constexpr std::string_view kReport = "REPORT ";
 
 constexpr std::array<std::pair<Reply, std::string_view>, 5> kReplies{{
     {Reply::Found, "FOUND"},
@@ -69,11 +71,16 @@ std::string ActivateRequest(std::string_view title) {
 
 std::string EnterRequest() { return std::string(kEnter) + '\n'; }
 
+std::string OpenRequest(std::string_view path) { return std::string(kOpen) + EscapeTitle(path) + '\n'; }
+std::string ReportRequest(std::string_view text) { return std::string(kReport) + EscapeTitle(text) + '\n'; }
+
 std::optional<Request> ParseRequest(std::string_view line) {
   if (line == kEnter) return Request{RequestKind::Enter, {}};
-  if (line.starts_with(kActivate)) {
-    std::optional<std::string> title = UnescapeTitle(line.substr(kActivate.size()));
-    if (title) return Request{RequestKind::Activate, std::move(*title)};
+  for (const auto& [prefix, kind] : {std::pair{kActivate, RequestKind::Activate}, std::pair{kOpen, RequestKind::Open},
+                                     std::pair{kReport, RequestKind::Report}}) {
+    if (!line.starts_with(prefix)) continue;
+    std::optional<std::string> text = UnescapeTitle(line.substr(prefix.size()));
+    if (text) return Request{kind, std::move(*text)};
   }
   return std::nullopt;
 }

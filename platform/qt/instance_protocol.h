@@ -7,10 +7,17 @@
 //   ACTIVATE <title>   bring to the front the top-level window titled <title> (an exact match first,
 //                      otherwise one whose title begins with it); the title is escaped (EscapeTitle)
 //                      -> FOUND | NOTFOUND
-//   ENTER              press and release Enter in the focused control of the window the last ACTIVATE
-//                      on this connection found (else of the active window); answered once the key
-//                      events have been dispatched
+//   ENTER              press and release Enter in the focused control of the open modal window when
+//                      there is one, else of the window the last ACTIVATE on this connection found
+//                      (else of the active window); answered once the key events have been dispatched
 //                      -> DONE | NOWINDOW
+//   OPEN <path>        open the file or folder at the absolute <path> (escaped as a title is) in the
+//                      main window; answered at once, the opening waits while a modal window or a
+//                      pop-up menu is open
+//   REPORT <text>      a program this copy started (the compression script's interpreter) reports a
+//                      failure of its background run, for the copy to show; the text is escaped as
+//                      titles are (EscapeTitle)
+//                      -> DONE
 //   anything else      -> ERROR
 //
 // These functions only build and read the texts; they are pure std C++.
@@ -23,10 +30,14 @@ namespace kestrel::platform::instance_protocol {
 
 constexpr std::size_t kMaxLineLength = 4096;
 
-enum class RequestKind { Activate, Enter };
+// The environment variable through which the first copy names its socket to the programs it starts,
+// for their REPORT requests.
+inline constexpr const char* kReportSocketVariable = "KESTREL_REPORT_SOCKET";
+
+enum class RequestKind { Activate, Enter, Open, Report };
 struct Request {
   RequestKind kind;
-  std::string title;  // ACTIVATE only, unescaped
+  std::string title;  // ACTIVATE: the title; OPEN: the path; REPORT: the text; unescaped
   bool operator==(const Request&) const = default;
 };
 
@@ -40,6 +51,8 @@ std::optional<std::string> UnescapeTitle(std::string_view escaped);
 // The request lines, '\n' included.
 std::string ActivateRequest(std::string_view title);
 std::string EnterRequest();
+std::string OpenRequest(std::string_view path);
+std::string ReportRequest(std::string_view text);
 // A received line without its '\n'; nothing for a line that is no request.
 std::optional<Request> ParseRequest(std::string_view line);
 

@@ -44,7 +44,7 @@ struct InstanceServer::Connection {
   ~Connection() { Close(); }
 };
 
-InstanceServer::InstanceServer() = default;
+InstanceServer::InstanceServer(std::function<void(const std::string&)> open) : open_(std::move(open)) {}
 
 InstanceServer::~InstanceServer() {
   for (const ConnectionPtr& c : connections_) c->Close();
@@ -119,13 +119,26 @@ void InstanceServer::ServeLines(const ConnectionPtr& c) {
 void InstanceServer::Serve(const ConnectionPtr& c, std::string_view line) {
   std::optional<ip::Request> request = ip::ParseRequest(line);
   if (!request) return SendLine(c, ip::ReplyLine(ip::Reply::Error));
+  if (request->kind == ip::RequestKind::Report) {
+    // Answered first: the peer does not wait for what the report sets off (a box, say).
+    SendLine(c, ip::ReplyLine(ip::Reply::Done));
+    if (onReport_) onReport_(request->title);
+    return;
+  }
+  if (request->kind == ip::RequestKind::Open) {
+    pendingOpen_ = request->title;
+    SendLine(c, ip::ReplyLine(ip::Reply::Done));
+    // From the event loop, never inside the reading of a request.
+    QTimer::singleShot(0, &owner_, [this] { OpenWhenFree(); });
+    return;
+  }
   if (request->kind == ip::RequestKind::Activate) {
     QWidget* window = FindTopLevelWindow(QString::fromStdString(request->title));
     c->target = window;
-    if (window) BringToFront(window);
+    if (window) ActivateForHandOver(window);
     return SendLine(c, ip::ReplyLine(window ? ip::Reply::Found : ip::Reply::NotFound));
   }
-  QWidget* window = c->target && c->target->isVisible() ? c->target.data() : QApplication::activeWindow();
+  QWidget* window = HandOverTarget(c->target && c->target->isVisible() ? c->target.data() : nullptr);
   if (!window) return SendLine(c, ip::ReplyLine(ip::Reply::NoWindow));
   PostEnter(window);
   // Queued behind the key events: answered once they are dispatched, even when the key opens a modal
@@ -142,6 +155,26 @@ void InstanceServer::Serve(const ConnectionPtr& c, std::string_view line) {
         ServeLines(c);
       },
       Qt::QueuedConnection);
+}
+
+// A modal window or a pop-up menu belongs to a command that is waiting in it: the lists it will act on
+// when it goes on must not move under it. The path is opened once none is left.
+void InstanceServer::OpenWhenFree() {
+  constexpr int kRetryMs = 100;
+  if (!pendingOpen_ || !open_) return;
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    if (!openRetry_) {
+      openRetry_ = new QTimer(&owner_);
+      openRetry_->setInterval(kRetryMs);
+      QObject::connect(openRetry_, &QTimer::timeout, &owner_, [this] { OpenWhenFree(); });
+    }
+    openRetry_->start();
+    return;
+  }
+  if (openRetry_) openRetry_->stop();
+  const std::string path = std::move(*pendingOpen_);
+  pendingOpen_.reset();
+  open_(path);
 }
 
 void InstanceServer::SendLine(const ConnectionPtr& c, std::string_view line) {

@@ -3,7 +3,9 @@
 // answering the requests of instance_protocol.h. Served from the GUI thread's event loop through
 // socket notifiers.
 #include <QObject>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,12 +13,14 @@
 #include "platform/linux/unique_fd.h"
 
 class QSocketNotifier;
+class QTimer;
 
 namespace kestrel::platform {
 
 class InstanceServer {
  public:
-  InstanceServer();
+  // open receives the paths of OPEN requests, each once no modal window or pop-up menu is open.
+  explicit InstanceServer(std::function<void(const std::string&)> open = {});
   ~InstanceServer();  // drops every connection, stops listening and removes the socket
   InstanceServer(const InstanceServer&) = delete;
   InstanceServer& operator=(const InstanceServer&) = delete;
@@ -24,6 +28,8 @@ class InstanceServer {
   // Listens at socketPath with access for this user only, first removing a socket left there by a
   // copy that ended without cleaning up: call it only while holding the lock. False when it cannot.
   bool Listen(const std::string& socketPath);
+  // Receives the text of each REPORT request, from the event loop.
+  void OnReport(std::function<void(const std::string&)> handler) { onReport_ = std::move(handler); }
 
  private:
   struct Connection;
@@ -37,12 +43,17 @@ class InstanceServer {
   void SendLine(const ConnectionPtr& c, std::string_view line);
   void Flush(const ConnectionPtr& c);
   void Drop(const ConnectionPtr& c);
+  void OpenWhenFree();
 
   QObject owner_;  // parent of the notifiers and receiver of the queued replies: all go with the server
   UniqueFd listener_;
   std::string path_;
   QSocketNotifier* incoming_ = nullptr;
   std::vector<ConnectionPtr> connections_;
+  std::function<void(const std::string&)> open_;
+  std::optional<std::string> pendingOpen_;  // the last path asked for while a modal window was open
+  QTimer* openRetry_ = nullptr;
+  std::function<void(const std::string&)> onReport_;
 };
 
 }  // namespace kestrel::platform

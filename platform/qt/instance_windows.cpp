@@ -22,15 +22,36 @@ QWidget* FindTopLevelWindow(const QString& title) {
   return nullptr;
 }
 
-void BringToFront(QWidget* window) {
-  // A minimised window cannot come to the front: it is restored to the state it had before.
+namespace {
+// Shows the window, restored when minimised (a hidden form through its form, so that the form knows
+// it is visible again), and raises it.
+void ShowAndRaise(QWidget* window) {
   if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-  // A hidden form is shown by its form, so that the form knows it is visible again.
   auto* form = qobject_cast<qtview::FormView*>(window);
   if (form && !form->isVisible() && !form->Detached()) form->Model().Show(0);
   window->show();
   window->raise();
+}
+}  // namespace
+
+void BringToFront(QWidget* window) {
+  ShowAndRaise(window);
   window->activateWindow();
+}
+
+QWidget* HandOverTarget(QWidget* window) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return window ? window : QApplication::activeWindow();
+}
+
+void ActivateForHandOver(QWidget* window) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || modal == window) return BringToFront(window);
+  // The window the modal one blocks comes back under it when it was away, but is neither raised
+  // nor activated: asking for that would leave the toolkit's idea of the active window wrong once
+  // the modal window has closed.
+  if (window->isMinimized() || !window->isVisible()) ShowAndRaise(window);
+  BringToFront(modal);
 }
 
 void PostEnter(QWidget* window) {

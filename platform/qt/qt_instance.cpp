@@ -1,6 +1,7 @@
 #include "platform/qt/qt_instance.h"
 
 #include <QCoreApplication>
+#include <cstdlib>
 
 #include "platform/linux/instance_lock.h"
 #include "platform/linux/local_socket.h"
@@ -40,13 +41,24 @@ bool QtInstance::PrevInstance() {
   if (Folder().empty()) return false;  // no folder of our own: run alone rather than share one
   lock_ = std::make_unique<InstanceLock>(LockPath());
   if (lock_->state() == InstanceLock::State::Held) {
-    server_ = std::make_unique<InstanceServer>();
-    server_->Listen(SocketPath());  // without it this copy still runs, just unreachable
+    server_ = std::make_unique<InstanceServer>([this](const std::string& path) {
+      if (openHandler_) openHandler_(path);
+    });
+    // Without the socket this copy still runs, just unreachable.
+    if (server_->Listen(SocketPath())) {
+      server_->OnReport(onReport_);
+      setenv(ip::kReportSocketVariable, SocketPath().c_str(), 1);
+    }
     return false;
   }
   prevInstance_ = lock_->state() == InstanceLock::State::HeldElsewhere;
   lock_.reset();
   return *prevInstance_;
+}
+
+void QtInstance::OnReport(std::function<void(const std::string&)> handler) {
+  onReport_ = std::move(handler);
+  if (server_) server_->OnReport(onReport_);
 }
 
 std::optional<std::string> QtInstance::Ask(const std::string& request) {
@@ -77,5 +89,11 @@ bool QtInstance::AppActivate(const std::string& title) {
 }
 
 void QtInstance::SendEnter() { Ask(ip::EnterRequest()); }
+
+void QtInstance::SendOpen(const std::string& path) { Ask(ip::OpenRequest(path)); }
+
+void QtInstance::SetOpenHandler(std::function<void(const std::string& path)> handler) {
+  openHandler_ = std::move(handler);
+}
 
 }  // namespace kestrel::platform

@@ -4,6 +4,7 @@
 // the lock held and hands over through the socket (instance_protocol.h). Make it after the
 // QApplication; the first copy answers from its event loop.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,10 +33,20 @@ class QtInstance : public Instance {
   bool PrevInstance() override;
   // Asks the first copy; false when it cannot be reached or does not answer in time.
   bool AppActivate(const std::string& title) override;
-  // Asks the first copy to press Enter in the window the last AppActivate found (else its active
-  // window) and waits for it to be dispatched; returns quietly when the first copy cannot be reached
-  // or does not answer in time.
+  // Asks the first copy to press Enter in its open modal window, else in the window the last
+  // AppActivate found (else its active window), and waits for it to be dispatched; returns quietly when the first copy
+  // cannot be reached or does not answer in time.
   void SendEnter() override;
+  // Asks the first copy to open path; returns quietly when it cannot be reached or does not answer
+  // in time.
+  void SendOpen(const std::string& path) override;
+  // The first copy's server hands the paths it is asked to open to handler.
+  void SetOpenHandler(std::function<void(const std::string& path)> handler) override;
+
+  // The reports of the programs this copy starts (REPORT requests): handler gets each text from the
+  // event loop. The first copy names its socket to them in $KESTREL_REPORT_SOCKET
+  // (instance_protocol.h), which the programs it starts inherit.
+  void OnReport(std::function<void(const std::string&)> handler);
 
   // The lock file and the socket, once PrevInstance has found the runtime folder; empty before.
   std::string LockPath() const;
@@ -53,9 +64,11 @@ class QtInstance : public Instance {
   std::optional<bool> prevInstance_;
   std::unique_ptr<InstanceLock> lock_;
   std::unique_ptr<InstanceServer> server_;
+  std::function<void(const std::string&)> openHandler_;
   UniqueFd client_;
   std::string clientPending_;  // reply bytes received after the last reply line
   bool unresponsive_ = false;
+  std::function<void(const std::string&)> onReport_;
 };
 
 }  // namespace kestrel::platform

@@ -12,6 +12,7 @@
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/message_box_roles.h"
+#include "platform/qt/views/file_drop.h"
 #include "platform/qt/views/form_view.h"
 #include "platform/qt/views/input_box.h"
 #include "platform/qt/views/menu_views.h"
@@ -115,6 +116,7 @@ void QtToolkit::ShowForm(Form& form, bool modal) {
   if (fresh) {
     view = new FormView(form);
     views_[&form] = view;
+    if (form.OLEDragDrop) qtview::AcceptFileDrops(*view, form);
     if (!mainForm_) mainForm_ = &form;
   }
   const Qt::WindowModality modality = modal ? Qt::ApplicationModal : Qt::NonModal;

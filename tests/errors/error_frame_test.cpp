@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "errors/ErrorFrame.h"
 #include "errors/OnError.h"
+#include "errors/skip_failure.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/run_time_error.h"
@@ -61,12 +64,12 @@ TEST_F(ErrorFrameTest, RetryRunsTheFailingStepAgainAsOftenAsChosen) {
   env.user.Answer(platform::mb::Retry);
   env.user.Answer(platform::mb::Retry);
   ErrorFrame frame("frmMainmexit_Click");
-  frame.step([&] { ran.push_back("first"); });
-  frame.step([&] {
+  EXPECT_TRUE(frame.step([&] { ran.push_back("first"); }));
+  EXPECT_TRUE(frame.step([&] {
     ++attempts;
     if (attempts < 3) throw RunTimeError(71);
     ran.push_back("second");
-  });
+  })) << "completed on the second Retry";
   frame.step([&] { ran.push_back("third"); });
 
   EXPECT_EQ(attempts, 3);
@@ -85,10 +88,10 @@ TEST_F(ErrorFrameTest, CancelOrAClosedBoxGoesOnWithTheNextStep) {
     else
       env.user.Answer(platform::mb::Cancel);
     ErrorFrame frame("frmMainForm_Unload");
-    frame.step([&] {
+    EXPECT_FALSE(frame.step([&] {
       ran.push_back("failing");
       throw RunTimeError(70);
-    });
+    })) << "gone on without it";
     frame.step([&] { ran.push_back("next"); });
     EXPECT_EQ(ran, (std::vector<std::string>{"failing", "next"})) << (closed ? "closed" : "Cancel");
   }
@@ -164,6 +167,20 @@ TEST_F(ErrorFrameTest, LogThatCannotBeWrittenLeavesTheLineOnStandardErrorAndStil
                 " frmMainForm_Unload - Permission denied (70)\n");
   EXPECT_EQ(env.user.boxes.size(), 1u);
   EXPECT_EQ(env.user.beeps, 2);
+}
+
+// The procedures that ignore their failures: a failing step is skipped without a log line or a box,
+// whatever it throws, and the next one runs.
+TEST_F(ErrorFrameTest, SkipFailureSkipsAFailingStepSilently) {
+  std::vector<std::string> ran;
+  EXPECT_FALSE(SkipFailure([] { throw RunTimeError(70); }));
+  EXPECT_FALSE(SkipFailure([] { throw std::bad_alloc(); }));
+  EXPECT_FALSE(SkipFailure([] { throw std::logic_error("any"); }));
+  EXPECT_TRUE(SkipFailure([&] { ran.push_back("next"); }));
+  EXPECT_EQ(ran, std::vector<std::string>{"next"});
+  EXPECT_TRUE(env.user.boxes.empty());
+  EXPECT_EQ(env.user.beeps, 0);
+  EXPECT_EQ(env.ErrorLog(), "");
 }
 
 TEST(ErrorLogWithoutServices, PureTextsMatchTheirFormats) {

@@ -110,7 +110,7 @@ TEST_F(FileCommands, ConfirmedDeleteMakesTheTrashAndTheFileLeavesTheList) {
 
   ASSERT_EQ(env.user.boxes.size(), 1u);
   EXPECT_EQ(env.user.boxes[0].prompt, "Are you sure you want to send 'my 100% report.txt' to the trash?");
-  EXPECT_EQ(env.user.boxes[0].style, mb::YesNo | mb::IconQuestion);
+  EXPECT_EQ(env.user.boxes[0].style, mb::YesNo | mb::IconQuestion | mb::EscapeAnswersNo);
   EXPECT_EQ(ReadWholeFile(env.trashFolder + "/files/my 100% report.txt"), "report");
   const std::string info = ReadWholeFile(env.trashFolder + "/info/my 100% report.txt.trashinfo");
   const std::string real = fs::canonical(env.workFolder).string();
@@ -200,20 +200,46 @@ TEST_F(FileCommands, RenameReselectsTheSamePositionInTheRefreshedList) {
   EXPECT_TRUE(env.user.boxes.empty());
 }
 
-TEST_F(FileCommands, RenameIntoASubfolderOfTheLastFileLeavesNoPositionToReselect) {
+// Rename renames: a name with a folder part would move the file, so it is refused with a box.
+TEST_F(FileCommands, RenameToANameHoldingASlashIsRefusedWithABox) {
   MakeWorkFile("a.txt", "a");
   MakeWorkFile("z.txt", "z");
   env.root.MakeFolder("work/sub");
+  for (const std::string name : {"sub/z moved.txt", "../z.txt", "/tmp/z.txt"}) {
+    SCOPED_TRACE(name);
+    env.user.boxes.clear();
+    frmMain form;
+    env.user.SelectFile(form.File1, "z.txt");
+    env.user.AnswerInput(name);
+    Dispatch(form, kRename);
+    ASSERT_EQ(env.user.boxes.size(), 1u);
+    EXPECT_EQ(env.user.boxes[0].prompt,
+              "\"" + name +
+                  "\" cannot be a file name: a name cannot hold \"/\".\nRename gives the file "
+                  "a new name in its folder; the file keeps its name.");
+    EXPECT_EQ(env.user.boxes[0].style, 48);
+    EXPECT_EQ(env.user.boxes[0].title, "Kestrel");
+    EXPECT_EQ(FileNames(form.File1), (std::vector<std::string>{"a.txt", "z.txt"}));
+    EXPECT_EQ(ReadWholeFile(Work("z.txt")), "z");
+  }
+  EXPECT_EQ(fs::is_empty(Work("sub")), true);
+  EXPECT_EQ(env.ErrorLog(), "");
+}
+
+TEST_F(FileCommands, RenameToANameTooLongSaysSo) {
+  MakeWorkFile("short.txt", "s");
   frmMain form;
-  env.user.SelectFile(form.File1, "z.txt");
-  env.user.AnswerInput("sub/z moved.txt");  // taken as typed: a folder part moves the file
+  env.user.SelectFile(form.File1, "short.txt");
+  env.user.AnswerInput(std::string(300, 'n') + ".txt");
   env.user.Answer(mb::Cancel);
   Dispatch(form, kRename);
-  EXPECT_EQ(ReadWholeFile(Work("sub/z moved.txt")), "z");
-  EXPECT_EQ(FileNames(form.File1), std::vector<std::string>{"a.txt"});
-  ASSERT_EQ(env.user.boxes.size(), 1u);  // the re-selection past the end, answered Cancel
-  EXPECT_EQ(env.user.boxes[0].prompt, RetryBox(380));
-  EXPECT_EQ(env.ErrorLog(), LogLine(380));
+  ASSERT_EQ(env.user.boxes.size(), 1u);
+  EXPECT_EQ(env.user.boxes[0].prompt,
+            "Error Number: 75\r\n\r\nPath/File access error: the name is too long\r\n\r\nPlease press Retry to try "
+            "again or Cancel\r\nto abort the operation");
+  EXPECT_EQ(env.ErrorLog(),
+            env.files.DateText() + " frmMainmPopUp2_Click - Path/File access error: the name is too long (75)\r\n");
+  EXPECT_EQ(ReadWholeFile(Work("short.txt")), "s");
 }
 
 // ---- Properties ----

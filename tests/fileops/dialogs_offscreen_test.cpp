@@ -1,17 +1,20 @@
 // The real Expand To dialog drawn by Qt (offscreen), opened from the real main window by the
 // dispatcher: its window and controls, the proposed name selected and replaced by typing, navigation
-// that survives the lists' own repaints, an expose that returns the lists to the main window's
-// folder, Enter in the folder list, Esc.
+// that survives the lists' own repaints and an expose of the shown window, a drive chosen from the
+// drop-down with the mouse, Enter in the folder list, Esc, and a name set or emptied through the
+// accessibility interface.
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QExposeEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -21,6 +24,8 @@
 #include "platform/qt/views/form_view.h"
 #include "platform/services.h"
 #include "shell/frmMain.h"
+#include "tests/fileops/dialog_widgets.h"
+#include "tests/fileops/fileops_fixture.h"
 #include "tests/lz/lz_test_support.h"
 #include "tests/support/program_services.h"
 
@@ -28,10 +33,18 @@ namespace kestrel {
 namespace {
 
 using platform::qtview::FormView;
+using test::DoubleClickRow;
+using test::RowCentre;
+using test::RowOf;
 
 class DialogsOffscreen : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Two drives: the root, and the home folder's own mount.
+    drives =
+        std::make_unique<platform::LinuxDrives>(env.root.MakeFile("mountinfo", test::TwoDrivesMountTable(env.home)));
+    platform::Svc().drives = drives.get();
+    env.root.MakeFolder("home/disk2");
     original = test::TextBytes(200000);
     test::WriteBytes(env.workFolder + "/SETUP.EX_", test::Encoded(original));
     env.root.MakeFolder("work/out");
@@ -81,25 +94,19 @@ class DialogsOffscreen : public ::testing::Test {
   static W* WidgetOf(FormView& view, const platform::Control& c) {
     return qobject_cast<W*>(view.WidgetOf(c));
   }
-  static int RowOf(QAbstractItemView& view, const QString& text) {
-    for (int r = 0; r < view.model()->rowCount(); ++r)
-      if (view.model()->index(r, 0).data().toString() == text) return r;
-    ADD_FAILURE() << "no row " << text.toStdString();
-    return 0;
-  }
-  static QPoint RowCentre(QAbstractItemView& view, int row) {
-    view.doItemsLayout();
-    const QModelIndex index = view.model()->index(row, 0);
-    view.scrollTo(index);
-    return view.visualRect(index).center();
-  }
-  static void DoubleClickRow(QAbstractItemView& view, const QString& text) {
-    const QPoint at = RowCentre(view, RowOf(view, text));
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+  // Answers the next message box with Enter once it is shown, recording its text; a box that never
+  // comes leaves the text empty.
+  static QString AnswerNextBox() {
+    QMessageBox* box = nullptr;
+    if (!QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }))
+      return {};
+    const QString text = box->text();
+    QTest::keyClick(box, Qt::Key_Return);
+    return text;
   }
 
   test::ProgramServices env;
+  std::unique_ptr<platform::LinuxDrives> drives;
   platform::QtToolkit toolkit;
   std::unique_ptr<frmMain> form;
   FormView* main = nullptr;
@@ -179,7 +186,7 @@ TEST_F(DialogsOffscreen, NavigationSurvivesTheListsRepaintsAndSaveHandsBackTheCh
   EXPECT_EQ(form->lblStatus.Caption(), "Expansion Completed");
 }
 
-TEST_F(DialogsOffscreen, EnterOpensTheHighlightedFolderAndAnExposeReturnsToTheMainWindowsFolder) {
+TEST_F(DialogsOffscreen, EnterOpensTheHighlightedFolderAndAnExposeOfTheShownWindowKeepsIt) {
   ExpandWith([&](FormView& w, frmSaveDirectoryExpand& d) {
     auto* folders = WidgetOf<QAbstractItemView>(w, d.Dir1);
     ASSERT_NE(folders, nullptr);
@@ -189,16 +196,59 @@ TEST_F(DialogsOffscreen, EnterOpensTheHighlightedFolderAndAnExposeReturnsToTheMa
     EXPECT_EQ(d.Dir1.Path(), env.workFolder + "/disk1");
     EXPECT_TRUE(w.isVisible());  // Enter opened the folder and did not press Save
 
+    // What the window system sends when a pop-up or another window uncovers part of the dialog.
     QExposeEvent expose{QRegion(QRect(QPoint(), w.size()))};
     QCoreApplication::sendEvent(w.windowHandle(), &expose);
-    EXPECT_EQ(d.Dir1.Path(), env.workFolder);
-    auto* name = WidgetOf<QLineEdit>(w, d.txtFileName);
-    EXPECT_EQ(QApplication::focusWidget(), name);
-    EXPECT_EQ(name->selectedText(), name->text());
-    QTest::keyClick(name, Qt::Key_Escape);  // the cancel button
+    EXPECT_EQ(d.Dir1.Path(), env.workFolder + "/disk1");
+    EXPECT_EQ(QApplication::focusWidget(), folders);
+    QTest::keyClick(folders, Qt::Key_Escape);  // the cancel button
   });
   EXPECT_EQ(form->lblStatus.Caption(), "");
   EXPECT_FALSE(test::PathExists(env.workFolder + "/" + ProposeExpandedName("SETUP.EX_")));
+}
+
+TEST_F(DialogsOffscreen, ADriveChosenFromTheDropDownWithTheMouseIsWhereTheFileGoes) {
+  std::string proposed;
+  ExpandWith([&](FormView& w, frmSaveDirectoryExpand& d) {
+    proposed = d.txtFileName.Text();
+    auto* drivesBox = WidgetOf<QComboBox>(w, d.Drive1);
+    ASSERT_NE(drivesBox, nullptr);
+    ASSERT_EQ(drivesBox->count(), 2);
+    ASSERT_TRUE(test::ChooseWithTheMouse(*drivesBox, QString::fromStdString(env.home)));
+    EXPECT_EQ(d.Drive1.Drive().root, env.home);
+    EXPECT_EQ(d.Dir1.Path(), env.home);
+    EXPECT_EQ(drivesBox->currentText().toStdString(), env.home);
+    DoubleClickRow(*WidgetOf<QAbstractItemView>(w, d.Dir1), "disk2");
+    EXPECT_EQ(d.Dir1.Path(), env.home + "/disk2");
+    QTest::mouseClick(WidgetOf<QPushButton>(w, d.cmdSave), Qt::LeftButton);
+  });
+  EXPECT_EQ(test::ReadWholeFile(env.home + "/disk2/" + proposed), original);
+  EXPECT_FALSE(test::PathExists(env.workFolder + "/" + proposed));
+  EXPECT_EQ(form->lblStatus.Caption(), "Expansion Completed");
+}
+
+// A screen reader or an on-screen keyboard sets the name through the box's accessible text: that is
+// the name used, and emptying it that way is an empty name.
+TEST_F(DialogsOffscreen, ANameSetThroughTheAccessibilityInterfaceIsTheNameUsed) {
+  QString refusal;
+  ExpandWith([&](FormView& w, frmSaveDirectoryExpand& d) {
+    auto* name = WidgetOf<QLineEdit>(w, d.txtFileName);
+    ASSERT_NE(name, nullptr);
+    QAccessibleEditableTextInterface* text = QAccessible::queryAccessibleInterface(name)->editableTextInterface();
+    ASSERT_NE(text, nullptr);
+    DoubleClickRow(*WidgetOf<QAbstractItemView>(w, d.Dir1), "out");
+    text->deleteText(0, static_cast<int>(name->text().size()));
+    QTimer::singleShot(0, [&] { refusal = AnswerNextBox(); });
+    QTest::mouseClick(WidgetOf<QPushButton>(w, d.cmdSave), Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(d.Dir1.Path(), env.workFolder + "/out");  // the box closing took nothing back
+    text->insertText(0, "CHOSEN.BIN");
+    QTest::mouseClick(WidgetOf<QPushButton>(w, d.cmdSave), Qt::LeftButton);
+  });
+  EXPECT_EQ(refusal, "Please Enter A Filename");
+  EXPECT_EQ(test::ReadWholeFile(env.workFolder + "/out/CHOSEN.BIN"), original);
+  EXPECT_FALSE(test::PathExists(env.workFolder + "/out/" + ProposeExpandedName("SETUP.EX_")));
+  EXPECT_EQ(form->lblStatus.Caption(), "Expansion Completed");
 }
 
 }  // namespace

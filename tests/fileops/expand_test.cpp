@@ -81,6 +81,31 @@ TEST_F(Expand, IntoTheShownFolderTheListShowsTheNewFileAndAnExistingOneIsReplace
   EXPECT_EQ(form->File1.List(form->File1.ListIndex()), "SETUP.EX_");  // the selection stays
 }
 
+// An empty file expanded is a good expansion of 0 bytes, not a failure.
+TEST_F(Expand, AnEmptyCompressedFileExpandsToAnEmptyFile) {
+  WriteBytes(env.workFolder + "/EMPTY.TX_", Encoded("", 'T'));
+  form->File1.Refresh();
+  ExpandFile("EMPTY.TX_", [&](frmSaveDirectoryExpand& d) { SaveInto(d, "out"); });
+  EXPECT_EQ(form->lblStatus.Caption(), "Expansion Completed");
+  ASSERT_TRUE(PathExists(env.workFolder + "/out/EMPTY.TXT"));
+  EXPECT_EQ(ReadWholeFile(env.workFolder + "/out/EMPTY.TXT"), "");
+}
+
+// An existing destination is the same file afterwards: its other name sees the new content.
+TEST_F(Expand, AnExistingDestinationStaysTheSameFile) {
+  WriteBytes(env.workFolder + "/out/SETUP.EXE", "old");
+  ASSERT_EQ(link((env.workFolder + "/out/SETUP.EXE").c_str(), (env.workFolder + "/out/other name").c_str()), 0);
+  struct stat before {
+  }, after{};
+  ASSERT_EQ(stat((env.workFolder + "/out/SETUP.EXE").c_str(), &before), 0);
+  ExpandFile("SETUP.EX_", [&](frmSaveDirectoryExpand& d) { SaveInto(d, "out"); });
+  EXPECT_EQ(form->lblStatus.Caption(), "Expansion Completed");
+  ASSERT_EQ(stat((env.workFolder + "/out/SETUP.EXE").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadWholeFile(env.workFolder + "/out/other name"), original);
+  EXPECT_EQ(Listing(env.workFolder + "/out"), (std::vector<std::string>{"SETUP.EXE", "other name"}));
+}
+
 TEST_F(Expand, CancelAndTheCloseBoxWriteNothingAndLeaveTheStatusLineEmpty) {
   for (bool closeBox : {false, true}) {
     SCOPED_TRACE(closeBox ? "close box" : "Cancel");
@@ -115,6 +140,7 @@ TEST_F(Expand, ADamagedSourceFailsAndLeavesNothingBehindAndAnExistingDestination
     }
   }
   EXPECT_TRUE(env.user.boxes.empty());  // a failed copy is told in the status line only
+  ASSERT_FALSE(env.user.pointerChanges.empty());
   EXPECT_EQ(env.user.pointerChanges.back(), 0);
 }
 

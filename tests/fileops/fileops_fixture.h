@@ -1,6 +1,6 @@
 #pragma once
 // What the file operations' tests share: the main window's seven working fields as one value, the
-// dispatcher's call, and finding a folder list's entry by name.
+// dispatcher's call, finding a folder list's entry by name, and a second drive.
 #include <string>
 #include <vector>
 
@@ -53,6 +53,12 @@ inline void PrintTo(const WorkingFields& f, std::ostream* os) {
 }
 
 inline void Dispatch(frmMain& form, int16_t index) { form.mPopUp2_Click(index); }
+
+// A mount table for the real drives service with two drives that can be read: the root and the
+// mount at secondRoot (listed as a drive because the home folder lies on it).
+inline std::string TwoDrivesMountTable(const std::string& secondRoot) {
+  return "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n27 22 8:33 / " + secondRoot + " rw - ext4 /dev/sdc1 rw\n";
+}
 
 // The index of the subfolder called name in the folder list; fails the test when there is none.
 inline int16_t SubFolderIndex(const platform::DirListBox& list, const std::string& name) {

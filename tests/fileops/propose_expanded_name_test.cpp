@@ -1,6 +1,9 @@
 // The name proposed for an expanded file.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "fileops/propose_expanded_name.h"
 
 namespace kestrel {
@@ -49,6 +52,28 @@ TEST(ProposeExpandedName, RestoresTheKnownEndingsAndMarksTheRest) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ProposeExpandedName(c.name), c.proposed) << c.name;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Every row of the restoration table, as the table reads: the suffix and the restored ending of a
+// lower-case name. Each row is tried on a lower-case and on an upper-case name.
+TEST(ProposeExpandedName, EveryRowOfTheTableInBothCases) {
+  const std::pair<const char*, const char*> rows[29] = {
+      {"ex_", "exe"},   {"dl_", "dll"}, {"oc_", "ocx"}, {"in_", "inf"}, {"hl_", "hlp"},   {"cn_", "cnt"},
+      {"ht_", "htm"},   {"cs_", "css"}, {"an_", "ani"}, {"gi_", "gif"}, {"tx_", "txt"},   {"bm_", "bmp"},
+      {"jpe_", "jpeg"}, {"zi_", "zip"}, {"do_", "doc"}, {"wr_", "wri"}, {"jp_", "jpg"},   {"mi_", "mid"},
+      {"ic_", "ico"},   {"wa_", "wav"}, {"pd_", "pdf"}, {"dt_", "dta"}, {"da_", "dat"},   {"pi_", "pif"},
+      {"ba_", "bat"},   {"md_", "mdb"}, {"cu_", "cur"}, {"xl_", "xls"}, {"htm_", "html"},
+  };
+  for (const auto& [suffix, restored] : rows) {
+    SCOPED_TRACE(suffix);
+    EXPECT_EQ(ProposeExpandedName(std::string("file.") + suffix), std::string("file.") + restored);
+    EXPECT_EQ(ProposeExpandedName("FILE." + Upper(suffix)), "FILE." + Upper(restored));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The two Save In dialogs through the scripted user on real folders: the sync with the main window
-// whenever the window is exposed, navigation, Enter in the folder list, the hand-back texts, the
-// name check and the drive fallback.
+// when the window's exposure turns on (also with the main window on a second drive), navigation,
+// Enter in the folder list, the hand-back texts, the name check and the drive fallback.
 #include <gtest/gtest.h>
 
 #include "fileops/frmSaveDirectory.h"
@@ -128,6 +128,43 @@ TEST_F(SaveIn, TheRootIsHandedBackWithOneSeparator) {
   });
   compress.Show(1);
   EXPECT_EQ(gSaveDirectory, "/");
+}
+
+// A second drive that can be read: the home folder's own mount, from a mount table of the real
+// drives service.
+class SaveInOnSecondDrive : public SaveIn {
+ protected:
+  SaveInOnSecondDrive() : drives(env.root.MakeFile("mountinfo", TwoDrivesMountTable(env.home))) {
+    platform::Svc().drives = &drives;
+    env.root.MakeFolder("home/disk2/inner");
+  }
+  platform::LinuxDrives drives;
+};
+
+TEST_F(SaveInOnSecondDrive, BothOpenOnTheMainWindowsFolderOfThatDriveNotOnItsTop) {
+  frmMain owner;  // made after the drives, so its drive list holds the second drive
+  ASSERT_EQ(owner.Drive1.ListCount(), 2);
+  env.user.PickDrive(owner.Drive1, env.home);
+  env.user.DoubleClickFolder(owner.Dir1, SubFolderIndex(owner.Dir1, "disk2"));
+  env.user.DoubleClickFolder(owner.Dir1, SubFolderIndex(owner.Dir1, "inner"));
+  ASSERT_EQ(owner.Dir1.Path(), env.home + "/disk2/inner");
+
+  // Each dialog opens there and hands it back.
+  auto opensThere = [&](auto& dialog) {
+    env.user.WhileShown(dialog.Name(), [&](platform::Form&) {
+      EXPECT_EQ(dialog.Drive1.Drive().root, env.home);
+      EXPECT_EQ(dialog.Dir1.Path(), env.home + "/disk2/inner");
+      env.user.Click(dialog.cmdSave);
+    });
+    dialog.Show(1);
+    EXPECT_EQ(gSaveDirectory, env.home + "/disk2/inner/");
+  };
+  frmSaveDirectory compress(owner);
+  opensThere(compress);
+  frmSaveDirectoryExpand expand(owner);
+  expand.txtFileName.SetText("SETUP.EXE");
+  opensThere(expand);
+  EXPECT_TRUE(env.user.boxes.empty());
 }
 
 class SaveInUnreadyDrive : public SaveIn {

@@ -210,12 +210,15 @@ TEST(FirstRun, WithoutAHelpFileTheFirstStartShowsTheBoxUnderTheCaption) {
     Svc().app.HelpFile = "";
     frmMain form;
     form.Show();
-    EXPECT_EQ(env.user.boxes.size(), c.opens ? 1u : 0u) << (c.runOnce ? c.runOnce : "(none)");
+    SCOPED_TRACE(c.runOnce ? c.runOnce : "(none)");
     if (c.opens) {
+      ASSERT_EQ(env.user.boxes.size(), 1u);
       EXPECT_EQ(env.user.boxes[0].prompt, kNoHelp);
       EXPECT_EQ(env.user.boxes[0].style, platform::mb::IconInformation);
       EXPECT_EQ(env.user.boxes[0].title, form.Caption());
       EXPECT_EQ(env.Setting("RunOnce"), "1");
+    } else {
+      EXPECT_TRUE(env.user.boxes.empty());
     }
     EXPECT_TRUE(env.help.calls.empty());
   }

@@ -115,6 +115,41 @@ TEST_F(HelpViewerTest, ContentsOpenTheWindowOnTheContentsAndTheFirstTopic) {
   EXPECT_GE(topics, 15);
 }
 
+// A user's single click on a topic of the contents (a real press and release on its row) opens it;
+// a double click opens it once, so Back returns to the page before.
+TEST_F(HelpViewerTest, OneClickOnATopicOpensIt) {
+  help.Contents(InstallHelp(env.programFolder));
+  HelpViewer& v = Viewer();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&v, 5000));
+  QHelpContentWidget* contents = v.Engine()->contentWidget();
+  ASSERT_TRUE(
+      WaitFor([&] { return contents->model()->rowCount() > 0 && v.Page()->documentTitle() == "Kestrel Help"; }));
+  contents->expandAll();
+  const QModelIndex root = contents->model()->index(0, 0);
+  ASSERT_GE(contents->model()->rowCount(root), 2);
+  for (int row : {1, 0}) {
+    const QModelIndex topic = contents->model()->index(row, 0, root);
+    const QString title = topic.data().toString();
+    SCOPED_TRACE(title.toStdString());
+    contents->scrollTo(topic);
+    const QPoint at = contents->visualRect(topic).center();
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(WaitFor([&] { return v.Page()->documentTitle() == title; })) << v.Page()->documentTitle().toStdString();
+  }
+  const QModelIndex second = contents->model()->index(1, 0, root);
+  contents->scrollTo(second);
+  const QPoint at = contents->visualRect(second).center();
+  // As a real mouse sends a double click: press, release, double click, release.
+  QTest::mousePress(contents->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(contents->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(contents->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(contents->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(WaitFor([&] { return v.Page()->documentTitle() == second.data().toString(); }))
+      << v.Page()->documentTitle().toStdString();
+  v.Page()->backward();
+  EXPECT_EQ(v.Page()->documentTitle(), contents->model()->index(0, 0, root).data().toString());
+}
+
 TEST_F(HelpViewerTest, SearchOpensTheIndexWithNothingTypedAndTypingFindsAKeyword) {
   help.PartialKey(InstallHelp(env.programFolder), "");
   HelpViewer& v = Viewer();

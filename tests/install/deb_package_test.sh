@@ -38,7 +38,7 @@ for name in kestrel kestrel-compress kestrel-expand kestrel-run; do
   [ -f "$man" ] || fail "no man page for $name"
   warnings=$(zcat "$man" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1)
   [ -z "$warnings" ] || fail "$name.1: $warnings"
-  [ "$name" = kestrel ] || "$usr/bin/$name" --version | grep -qx ".* (Kestrel) $version" || fail "$name --version"
+  "$usr/bin/$name" --version | grep -qx ".* (Kestrel) $version" || fail "$name --version"
 done
 [ -z "$(ls "$usr/bin" | grep -vx 'kestrel\|kestrel-compress\|kestrel-expand\|kestrel-run')" ] ||
   fail "other commands on PATH: $(ls "$usr/bin")"
@@ -46,11 +46,29 @@ done
 desktop=$usr/share/applications/kestrel.desktop
 [ -f "$desktop" ] || fail "no menu entry"
 desktop-file-validate "$desktop" || fail "the menu entry is not valid"
-grep -qx 'Exec=kestrel' "$desktop" && grep -qx 'Icon=kestrel' "$desktop" || fail "the entry does not start kestrel with its icon"
+grep -qx 'Exec=kestrel %f' "$desktop" && grep -qx 'Icon=kestrel' "$desktop" || fail "the entry does not start kestrel with its icon and a file"
+grep -qx 'MimeType=application/x-ms-compress-szdd;' "$desktop" || fail "the entry does not offer kestrel for SZDD files"
 [ -f "$usr/share/icons/hicolor/scalable/apps/kestrel.svg" ] || fail "no scalable icon in the hicolor theme"
 
 printf 'x%.0s' $(seq 1 5000) >"$WORK/data.txt"
 "$usr/bin/kestrel-compress" -r "$WORK/data.txt" "$WORK" && "$usr/bin/kestrel-expand" "$WORK/data.tx_" "$WORK/back" ||
   fail "the unpacked tools do not work"
 cmp "$WORK/data.txt" "$WORK/back" || fail "the unpacked tools do not give the file back"
+# The MIME package names SZDD files by their name and, under any name, by their signature, as the
+# desktop reads the database built from it.
+mime=$usr/share/mime/packages/kestrel-szdd.xml
+[ -f "$mime" ] || fail "no MIME package for SZDD files"
+if command -v update-mime-database >/dev/null && command -v gio >/dev/null; then
+  mkdir -p "$WORK/share/mime/packages"
+  cp "$mime" "$WORK/share/mime/packages/"
+  update-mime-database "$WORK/share/mime" || fail "update-mime-database refuses the MIME package"
+  cp "$WORK/data.tx_" "$WORK/SETUP.EX_"
+  cp "$WORK/data.tx_" "$WORK/no-name"
+  printf 'plain text\n' >"$WORK/notes.txt"
+  for case in SETUP.EX_:application/x-ms-compress-szdd no-name:application/x-ms-compress-szdd notes.txt:text/plain; do
+    type=$(XDG_DATA_DIRS="$WORK/share:/usr/share" XDG_DATA_HOME="$WORK/none" \
+      gio info -a standard::content-type "$WORK/${case%%:*}" | sed -n 's/^ *standard::content-type: //p')
+    [ "$type" = "${case#*:}" ] || fail "${case%%:*} is named $type, not ${case#*:}"
+  done
+fi
 echo "PASS"

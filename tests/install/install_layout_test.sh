@@ -28,6 +28,12 @@ for link in "${!leads_to[@]}"; do
   [ "$target" = "../lib/kestrel/${leads_to[$link]}" ] || fail "PREFIX/bin/$link leads to '$target'"
   [ -x "$PREFIX/bin/$link" ] || fail "PREFIX/bin/$link leads nowhere"
 done
+# The MIME type of SZDD files, with the database a plain install builds from it.
+[ -f "$PREFIX/share/mime/packages/kestrel-szdd.xml" ] || fail "no MIME package for SZDD files"
+if command -v update-mime-database >/dev/null; then
+  grep -q '^application/x-ms-compress-szdd:\*\.??_$' "$PREFIX/share/mime/globs" ||
+    fail "the install built no MIME database naming *.??_: $(cat "$PREFIX/share/mime/globs" 2>&1)"
+fi
 before=$(prefix_listing)
 
 # The user's own folders, and nothing else writable.
@@ -37,7 +43,7 @@ give_to_user "$home"
 user_env=(env -i HOME="$home" XDG_STATE_HOME="$home/state" PATH="$PREFIX/bin:/usr/bin:/bin" LANG=C.UTF-8)
 in_work() { as_user "${user_env[@]}" sh -c 'cd "$HOME/work" && exec "$@"' sh "$@"; }
 
-for tool in kestrel-compress:compress kestrel-expand:expand kestrel-run:kestrel-run; do
+for tool in kestrel-compress:kestrel-compress kestrel-expand:kestrel-expand kestrel-run:kestrel-run; do
   out=$(in_work "${tool%%:*}" --version) || fail "${tool%%:*} --version failed"
   [ "$out" = "${tool#*:} (Kestrel) $version" ] || fail "${tool%%:*} --version says '$out'"
   in_work "${tool%%:*}" --help | grep -q '^Usage: ' || fail "${tool%%:*} --help shows no usage"
@@ -58,6 +64,11 @@ in_work kestrel-run script.bat 2>/dev/null || status=$?
 [ "$status" -eq 1 ] || fail "kestrel-run ended with $status, not 1 for its failing line"
 [ "$(head -c 4 "$home/work/notes.tx_")" = "SZDD" ] || fail "the script's compress line wrote no SZDD file"
 grep -q "missing.txt" "$home/state/Kestrel/error.log" || fail "the failing line is not in the state folder's error.log"
+
+# The installed program answers --version and --help by itself, with no display and no copy running.
+out=$(in_work env -u DISPLAY -u WAYLAND_DISPLAY kestrel --version) || fail "kestrel --version failed"
+[ "$out" = "kestrel (Kestrel) $version" ] || fail "kestrel --version says '$out'"
+in_work env -u DISPLAY -u WAYLAND_DISPLAY kestrel --help | grep -q '^Usage: kestrel ' || fail "kestrel --help shows no usage"
 
 # The installed program itself starts (its libraries resolve) and says plainly that it needs a desktop.
 status=0

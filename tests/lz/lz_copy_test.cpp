@@ -10,6 +10,7 @@
 #include "platform/linux/lz_expand.h"
 #include "platform/lz.h"
 #include "tests/lz/lz_test_support.h"
+#include "tests/support/peer_programs.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestrel::test {
@@ -63,6 +64,8 @@ TEST(LzCopy, CopiesSourcesThatAreNotCompressedUnchanged) {
 }
 
 TEST(LzCopy, ExpandsFilesWrittenByMscompress) {
+  const std::string missing = MissingPeers();
+  ASSERT_TRUE(missing.empty()) << missing;
   TempDir dir;
   std::ifstream ls("/bin/ls", std::ios::binary);
   std::string binary((std::istreambuf_iterator<char>(ls)), {});
@@ -139,12 +142,10 @@ TEST(LzCopy, TheLargestDeclaredLengthExpandsInFullAndCountsExactly) {
   szdd::Header h;
   h.length = 0xFFFFFFFF;
   szdd::WriteHeader(h, header);
-  const uint8_t group[17] = {0x00, 0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF,
-                             0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF};
   uint64_t read = 0;
   auto reader = [&](uint8_t* buf, size_t n) {
     for (size_t i = 0; i < n; ++i, ++read)
-      buf[i] = read < sizeof header ? header[read] : group[(read - sizeof header) % sizeof group];
+      buf[i] = read < sizeof header ? header[read] : kSpacesGroup[(read - sizeof header) % sizeof kSpacesGroup];
     return n;
   };
   uint64_t written = 0;

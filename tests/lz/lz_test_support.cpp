@@ -7,12 +7,14 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -128,12 +130,165 @@ ScopedMount ScopedMount::SmallFileSystem(const std::string& folder, size_t bytes
   return m;
 }
 
+ScopedMount ScopedMount::WithoutUnnamedFiles(const std::string& folder) {
+  ScopedMount m;
+  if ((m.error_ = EnterPrivateMounts()).size()) return m;
+  const std::string bindfs = "/usr/bin/bindfs";
+  if (access(bindfs.c_str(), X_OK) != 0) {
+    m.error_ = "no " + bindfs + ": install the package bindfs (scripts/install-deps.sh test)";
+    return m;
+  }
+  RunResult r = RunProgram({bindfs, folder, folder});
+  if (r.exitCode != 0) {
+    m.error_ = "bindfs: " + r.err;
+    return m;
+  }
+  m.folder_ = folder;
+  return m;
+}
+
+ScopedMount ScopedMount::WritableFile(const std::string& path) {
+  ScopedMount m;
+  if ((m.error_ = EnterPrivateMounts()).size()) return m;
+  if (mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    m.error_ = "bind mount of a file: " + std::string(std::strerror(errno));
+    return m;
+  }
+  m.folder_ = path;
+  // The bind mount took the read-only flag of the mount it lies in.
+  if (mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND, nullptr) != 0)
+    m.error_ = "writable remount of a file: " + std::string(std::strerror(errno));
+  return m;
+}
+
 ScopedMount::ScopedMount(ScopedMount&& other) noexcept : folder_(std::move(other.folder_)), error_(std::move(other.error_)) {
   other.folder_.clear();
 }
 
 ScopedMount::~ScopedMount() {
   if (!folder_.empty()) umount2(folder_.c_str(), MNT_DETACH);
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const std::string& folder, const std::string& file) : folder_(folder) {
+  if (geteuid() != 0) {
+    if (chmod(folder.c_str(), 0555) != 0) error_ = "chmod: " + std::string(std::strerror(errno));
+    return;
+  }
+  mounts_.push_back(ScopedMount::ReadOnly(folder));
+  if (mounts_.back().error().empty()) mounts_.push_back(ScopedMount::WritableFile(file));
+  error_ = mounts_.back().error();
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+  mounts_.clear();
+  chmod(folder_.c_str(), 0755);
+}
+
+namespace {
+
+std::string Output(const std::vector<std::string>& argv) {
+  if (access(argv.at(0).c_str(), X_OK) != 0)
+    throw std::runtime_error("no " + argv[0] + ": install the test packages (scripts/install-deps.sh test)");
+  RunResult r = RunProgram(argv);
+  if (r.exitCode != 0) throw std::runtime_error(argv[0] + " failed: " + r.err);
+  return r.out;
+}
+
+// getfattr names the file in a first line: dropped, so that two files compare.
+std::string WithoutFirstLine(const std::string& text) {
+  size_t end = text.find('\n');
+  return end == std::string::npos ? std::string() : text.substr(end + 1);
+}
+
+}  // namespace
+
+void MustRun(const std::vector<std::string>& argv) { (void)Output(argv); }
+
+FileIdentity IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + path);
+  FileIdentity id;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.links = st.st_nlink;
+  id.mode = st.st_mode;
+  id.uid = st.st_uid;
+  id.gid = st.st_gid;
+  id.acl = Output({"/usr/bin/getfacl", "-c", "-n", path});
+  id.xattrs = WithoutFirstLine(Output({"/usr/bin/getfattr", "-d", "-m", "^user\\.", path}));
+  return id;
+}
+
+const uint8_t kSpacesGroup[17] = {0x00, 0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF,
+                                  0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF, 0xF0, 0xFF};
+
+void WriteLongExpansion(const std::string& path, size_t packedBytes) {
+  uint8_t header[szdd::kHeaderSize];
+  szdd::Header h;
+  h.length = 0xFFFFFFFF;
+  szdd::WriteHeader(h, header);
+  std::string data(reinterpret_cast<const char*>(header), sizeof header);
+  data.reserve(packedBytes + sizeof kSpacesGroup);
+  while (data.size() < packedBytes) data.append(reinterpret_cast<const char*>(kSpacesGroup), sizeof kSpacesGroup);
+  WriteBytes(path, data);
+}
+
+bool WaitUntilWriting(pid_t pid, const std::string& folder, int64_t bytes, int timeoutMs) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& fd : Listing(fds)) {
+      char target[PATH_MAX + 1];
+      ssize_t n = readlink((fds + "/" + fd).c_str(), target, PATH_MAX);
+      if (n <= 0 || std::string(target, static_cast<size_t>(n)).rfind(folder + "/", 0) != 0) continue;
+      struct stat st {};
+      if (stat((fds + "/" + fd).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= bytes) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+Child::Child(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+}
+
+Child::Child(const std::function<int()>& work) {
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) _exit(work());
+}
+
+int Child::Wait(int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  int status = 0;
+  while (pid_ > 0) {
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return status;
+    }
+    if (std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return -1;
+}
+
+Child::~Child() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
 }
 
 namespace {

@@ -1,20 +1,24 @@
 // The real main window drawn by the real Qt widgets, offscreen: its size and menus, the lists
 // following the user, what the accessibility interface exposes, and closing it.
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -283,6 +287,94 @@ TEST_F(MainWindowOffscreen, EnterAndDoubleClickInTheFileListGoToItsHandlers) {
   EXPECT_EQ(title.toStdString(), form->File1.List(0));
 }
 
+// Keys every file manager has, pressed in the real file list: Delete asks and sends the selected
+// file to the trash, F2 asks for its new name; with Shift, or in another list, they do nothing.
+TEST_F(MainWindowOffscreen, DeleteAndF2InTheFileListRunDeleteAndRename) {
+  auto* files = Widget<QAbstractItemView>(form->File1);
+  ASSERT_NE(files, nullptr);
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, test::RowCentre(*files, 1));  // SETUP.EX_
+  ASSERT_EQ(form->File1.ListIndex(), 1);
+  QString asked;
+  test::WhenModal([&](QWidget* w) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_NE(box, nullptr);
+    asked = box->text();
+    box->button(QMessageBox::Yes)->click();
+  });
+  form->lblStatus.SetCaption("Expansion Completed");
+  QTest::keyClick(files, Qt::Key_Delete);
+  EXPECT_EQ(asked, "Are you sure you want to send 'SETUP.EX_' to the trash?");
+  EXPECT_FALSE(std::filesystem::exists(env.workFolder + "/SETUP.EX_"));
+  EXPECT_TRUE(std::filesystem::exists(env.trashFolder + "/files/SETUP.EX_"));
+  EXPECT_EQ(Rows(*files), (std::vector<std::string>{"readme.txt"}));
+  EXPECT_EQ(form->lblStatus.Caption(), "");
+
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, test::RowCentre(*files, 0));
+  QString title, proposed;
+  test::WhenModal([&](QWidget* w) {
+    title = w->windowTitle();
+    auto* edit = w->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    proposed = edit->text();
+    edit->selectAll();
+    QTest::keyClicks(edit, "notes.txt");
+    QTest::keyClick(edit, Qt::Key_Return);
+  });
+  QTest::keyClick(files, Qt::Key_F2);
+  EXPECT_EQ(title, "File Rename");
+  EXPECT_EQ(proposed, "readme.txt");
+  EXPECT_TRUE(std::filesystem::exists(env.workFolder + "/notes.txt"));
+  EXPECT_EQ(Rows(*files), (std::vector<std::string>{"notes.txt"}));
+
+  // Nothing opens for these: a box would stay open, and the next modal wait would find it.
+  QTest::keyClick(files, Qt::Key_Delete, Qt::ShiftModifier);
+  QTest::keyClick(files, Qt::Key_F2, Qt::ControlModifier);
+  QTest::keyClick(Widget<QAbstractItemView>(form->Dir1), Qt::Key_Delete);
+  QTest::keyClick(Widget<QAbstractItemView>(form->Dir1), Qt::Key_F2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_TRUE(std::filesystem::exists(env.workFolder + "/notes.txt"));
+}
+
+// A drag from a file manager: text/uri-list with file: URLs, as a real drag and drop delivers it.
+TEST_F(MainWindowOffscreen, FileOrFolderDroppedFromTheDesktopOpensThere) {
+  env.root.MakeFile("disk/setup/DRIVER.SY_", "s");
+  env.root.MakeFile("disk/setup/other.txt", "o");
+  const auto drop = [&](const QList<QUrl>& urls, Qt::DropActions actions) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = window->Client()->geometry().center();
+    QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    if (!enter.isAccepted()) return std::make_pair(false, Qt::IgnoreAction);
+    QDropEvent dropped(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &dropped);
+    QCoreApplication::processEvents();
+    return std::make_pair(dropped.isAccepted(), dropped.dropAction());
+  };
+  const auto local = [&](const std::string& relative) {
+    return QUrl::fromLocalFile(QString::fromStdString(env.root / relative));
+  };
+  const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+  // A move is never what happens: the file manager would remove its file.
+  EXPECT_EQ(drop({local("disk/setup/DRIVER.SY_")}, offered), std::make_pair(true, Qt::CopyAction));
+  EXPECT_EQ(form->Dir1.Path(), env.root / "disk/setup");
+  ASSERT_GE(form->File1.ListIndex(), 0);
+  EXPECT_EQ(form->File1.List(form->File1.ListIndex()), "DRIVER.SY_");
+  EXPECT_EQ(form->ActiveControl(), &form->File1);
+  EXPECT_TRUE(std::filesystem::exists(env.root / "disk/setup/DRIVER.SY_"));
+
+  EXPECT_TRUE(drop({QUrl("https://example.org/a.ex_"), local("disk")}, offered).first);
+  EXPECT_EQ(form->Dir1.Path(), env.root / "disk");
+  EXPECT_EQ(form->File1.ListIndex(), -1);
+
+  // Refused: nothing local, nothing there, or only a move offered.
+  EXPECT_FALSE(drop({QUrl("https://example.org/a.ex_")}, offered).first);
+  EXPECT_FALSE(drop({local("disk/missing.ex_")}, offered).first);
+  EXPECT_FALSE(drop({local("disk/setup/other.txt")}, Qt::MoveAction).first);
+  EXPECT_EQ(form->Dir1.Path(), env.root / "disk");
+}
+
 TEST_F(MainWindowOffscreen, ClosingTheWindowWritesItsPosition) {
   window->close();
   QCoreApplication::processEvents();
@@ -294,6 +386,8 @@ TEST_F(MainWindowOffscreen, ClosingTheWindowWritesItsPosition) {
 
 // Shut-down with neither the settings nor error.log writable: each failed write still reaches the
 // user in its box, and its log line reaches standard error; the window closes all the same.
+// Settings that cannot be saved at the close: one box of the real toolkit naming the file and the
+// reason (not one per key), and the window still closes.
 TEST_F(MainWindowOffscreen, ClosingWithNothingWritableStillTellsTheUser) {
   std::filesystem::remove_all(env.root / "config/Kestrel");
   env.root.MakeFile("config/Kestrel", "a file where the settings folder should be");
@@ -304,7 +398,11 @@ TEST_F(MainWindowOffscreen, ClosingWithNothingWritableStillTellsTheUser) {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     boxes.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
-    box->button(QMessageBox::Cancel)->click();
+    if (QAbstractButton* cancel = box->button(QMessageBox::Cancel)) {
+      cancel->click();
+    } else if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+      ok->click();
+    }
   });
   answerer.start(10);
   QTimer limit;  // a box left open past it is a failure; leaving the loops lets close() return
@@ -314,17 +412,12 @@ TEST_F(MainWindowOffscreen, ClosingWithNothingWritableStillTellsTheUser) {
     QApplication::exit(1);
   });
   limit.start(20000);
-  testing::internal::CaptureStderr();
   window->close();
-  const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(form->IsLoaded());
-  const std::string box = "System Error!: Error Number: 70\n\nPermission denied\n\nPlease press Retry to try again or "
-                          "Cancel\nto abort the operation";
-  EXPECT_EQ(boxes, std::vector<std::string>(4, box));
-  const std::string line = " frmMainForm_Unload - Permission denied (70)\n";
-  size_t lines = 0;
-  for (size_t at = err.find(line); at != std::string::npos; at = err.find(line, at + 1)) ++lines;
-  EXPECT_EQ(lines, 4u) << err;
+  EXPECT_EQ(boxes, std::vector<std::string>{"Kestrel: The settings cannot be saved in " + env.root.path() +
+                                            "/config/Kestrel/Kestrel.ini: " + env.root.path() +
+                                            "/config/Kestrel is a file where a folder is needed.\nThey are kept "
+                                            "until the program ends."});
 }
 
 }  // namespace

@@ -81,12 +81,19 @@ TEST(NoReplaceRename, FailuresAreTheProgramsRunTimeErrors) {
   struct Case {
     std::string from, to;
     int number;
-  } cases[] = {
-      {a, t / "b", err::FileAlreadyExists},
-      {t / "missing", t / "c", err::PathNotFound},
-      {a, t / "no/such/folder/c", err::PathNotFound},
-      {a, t / std::string(300, 'x'), err::PathFileAccessError},
+    std::string description;
   };
+  std::vector<Case> cases = {
+      {a, t / "b", err::FileAlreadyExists, "File already exists"},
+      {t / "missing", t / "c", err::PathNotFound, "Path not found"},
+      {a, t / "no/such/folder/c", err::PathNotFound, "Path not found"},
+      {a, t / std::string(300, 'x'), err::PathFileAccessError, "Path/File access error: the name is too long"},
+  };
+  struct stat here {
+  }, shm{};
+  if (stat("/dev/shm", &shm) == 0 && stat(t.path().c_str(), &here) == 0 && shm.st_dev != here.st_dev)
+    cases.push_back({a, "/dev/shm/kestrel-rename-test", err::PathFileAccessError,
+                     "Path/File access error: the new name is on another file system"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
     try {
@@ -94,7 +101,7 @@ TEST(NoReplaceRename, FailuresAreTheProgramsRunTimeErrors) {
       ADD_FAILURE() << "renamed";
     } catch (const RunTimeError& e) {
       EXPECT_EQ(e.Number(), c.number);
-      EXPECT_EQ(e.Description(), StandardDescription(c.number));
+      EXPECT_EQ(e.Description(), c.description);
     }
   }
   EXPECT_EQ(ReadWholeFile(a), "A");

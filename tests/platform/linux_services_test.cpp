@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 
+#include "platform/linux/folder_entries.h"
 #include "platform/linux/linux_drives.h"
 #include "platform/linux/linux_files.h"
 #include "platform/run_time_error.h"
@@ -35,6 +38,69 @@ TEST(LinuxFiles, ListsVisibleFilesAndFoldersSortedWithoutRegardToCase) {
   LinuxFiles files(t.path());
   EXPECT_EQ(files.FileNames(t.path()), (std::vector<std::string>{"A.TXT", "b.txt", "c", "link-to-file"}));
   EXPECT_EQ(files.SubFolders(t.path()), (std::vector<std::string>{"alpha", "link-to-folder", "Zeta"}));
+}
+
+// The order by definition: ASCII letters folded, a name before the longer names it begins, then
+// byte order; written out plainly to check the sort's shortcuts (its first 16 bytes as numbers).
+bool PlainNameLess(const std::string& a, const std::string& b) {
+  auto fold = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u + 32 : u;
+  };
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]);
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+TEST(SortNames, FoldsCaseAndPutsANameBeforeItsLongerKin) {
+  std::vector<std::string> few = {"b", "B", "a_", "A", "aB", "Ab", "ab", "\xe9t\xe9", "Zed", "_x", "[", "a"};
+  SortNames(few);
+  EXPECT_EQ(few, (std::vector<std::string>{"[", "_x", "A", "a", "a_", "Ab", "aB", "ab", "B", "b", "Zed", "\xe9t\xe9"}));
+  // Names that agree in their first 7, 8, 15, 16 or 17 bytes, and end there, in every case.
+  std::vector<std::string> v;
+  const std::string stem = "Setup-Disk-0001-Part-";
+  for (size_t cut : {7, 8, 9, 15, 16, 17, 21}) {
+    for (const char* tail : {"", "a", "A", "b", "~", "\x80", "aa"}) {
+      std::string s = stem.substr(0, cut) + tail;
+      v.push_back(s);
+      for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      v.push_back(s);
+    }
+  }
+  for (int i = 0; i < 300; ++i)
+    v.push_back("file" + std::to_string(100000 + i * 7919 % 1000) + (i % 3 ? ".txt" : ".TXT"));
+  std::shuffle(v.begin(), v.end(), std::mt19937(7));
+  std::vector<std::string> want = v;
+  std::sort(want.begin(), want.end(), PlainNameLess);
+  SortNames(v);
+  EXPECT_EQ(v, want);
+}
+
+// The folder is read once for both lists; the second list is read afresh when the folder changed.
+TEST(LinuxFiles, BothListsFromOneReadSeeChangesBetweenThem) {
+  TempDir t;
+  t.MakeFile("one");
+  t.MakeFolder("sub");
+  LinuxFiles files(t.path());
+  EXPECT_EQ(files.SubFolders(t.path()), std::vector<std::string>{"sub"});
+  t.MakeFile("two");
+  EXPECT_EQ(files.FileNames(t.path()), (std::vector<std::string>{"one", "two"}));
+  // The same folder name, now another folder.
+  EXPECT_EQ(files.SubFolders(t.path()), std::vector<std::string>{"sub"});
+  std::filesystem::rename(t.path(), t.path() + ".old");
+  std::filesystem::create_directory(t.path());
+  EXPECT_EQ(files.FileNames(t.path()), std::vector<std::string>{});
+  std::filesystem::remove_all(t.path() + ".old");
+  // A change of the folder's own attributes (here its mode) also means a fresh read.
+  t.MakeFile("three");
+  EXPECT_EQ(files.SubFolders(t.path()), std::vector<std::string>{});
+  ASSERT_EQ(chmod(t.path().c_str(), 0), 0);
+  if (geteuid() == 0) {
+    EXPECT_EQ(files.FileNames(t.path()), std::vector<std::string>{"three"});
+  } else {
+    EXPECT_THROW(files.FileNames(t.path()), RunTimeError);
+  }
+  chmod(t.path().c_str(), 0700);
 }
 
 TEST(LinuxFiles, UnreadableFoldersThrowTheirErrorNumbers) {

@@ -1,6 +1,9 @@
 // The pure path and text helpers.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -11,6 +14,7 @@ TEST(Paths, JoinAddsOneSeparatorOnly) {
   EXPECT_EQ(JoinPath("/home/a", "x.txt"), "/home/a/x.txt");
   EXPECT_EQ(JoinPath("/", "x.txt"), "/x.txt");
   EXPECT_EQ(JoinPath("/media/usb/", "x"), "/media/usb/x");
+  EXPECT_EQ(JoinPath("", "x"), "x");  // the current folder
   EXPECT_EQ(WithTrailingSeparator("/"), "/");
   EXPECT_EQ(WithTrailingSeparator("/a"), "/a/");
 }
@@ -36,6 +40,17 @@ TEST(Paths, ChainRunsFromTheDriveRootDown) {
   EXPECT_TRUE(IsOnRoot("/", "/anything"));
   EXPECT_EQ(LastElement("/home/a b"), "a b");
   EXPECT_EQ(LastElement("/"), "/");
+}
+
+TEST(Paths, SearchPathFoldersAndFolderOf) {
+  using Folders = std::vector<std::string>;
+  EXPECT_EQ(SearchPathFolders("/a::/b c:"), (Folders{"/a", "/b c"}));
+  EXPECT_EQ(SearchPathFolders(":/a"), (Folders{"/a"}));
+  EXPECT_EQ(SearchPathFolders(""), Folders{});
+  EXPECT_EQ(SearchPathFolders(nullptr), Folders{});
+  EXPECT_EQ(FolderOf("/a/b/_tempcom.bat"), "/a/b");
+  EXPECT_EQ(FolderOf("/_tempcom.bat"), "/");
+  EXPECT_EQ(FolderOf("_tempcom.bat"), ".");
 }
 
 TEST(Text, CharactersAreCodePointsNotBytes) {

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "platform/linux/freedesktop_trash.h"
+#include "platform/linux/linux_file_operation.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -163,6 +164,24 @@ TEST_F(OtherMount, BindMountOnTheHomesFileSystemUsesItsOwnTrash) {
   EXPECT_EQ(out.trashFolder, mnt + "/.Trash-" + uid);
   EXPECT_EQ(ReadWholeFile(source + "/.Trash-" + uid + "/files/f"), "bound");
   EXPECT_TRUE(fs::is_empty(data + "/Trash/info"));  // made on the way, but no .trashinfo left in it
+}
+
+// A folder that cannot be changed lets no file out: the reason says so, and the shell's box says
+// that the file stays.
+TEST_F(OtherMount, AFileInAFolderThatCannotBeChangedStaysWithThatReason) {
+  Mounted tmpfs(mnt, "tmpfs", "tmpfs", 0);
+  if (!tmpfs.error().empty()) GTEST_SKIP() << "no tmpfs can be mounted here: " << tmpfs.error();
+  const std::string file = t.MakeFile("mnt/sub/report.doc", "kept");
+  ASSERT_EQ(mount(nullptr, mnt.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << Errno("read-only remount");
+
+  TrashOutcome out = MoveToTrash(file);
+  EXPECT_FALSE(out.moved);
+  EXPECT_EQ(out.reason, "its folder " + mnt + "/sub cannot be changed: Read-only file system");
+  EXPECT_EQ(TrashFailureText({TrashFailure{file, out.reason}}),
+            "'report.doc' cannot be moved to the trash: its folder " + mnt +
+                "/sub cannot be changed: Read-only file system.\nThe file stays where it was.");
+  EXPECT_EQ(ReadWholeFile(file), "kept");
+  EXPECT_FALSE(PathExists(data));
 }
 
 }  // namespace

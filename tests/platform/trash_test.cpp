@@ -190,7 +190,7 @@ TEST_F(ShellDelete, ConfirmedDeleteAsksOnceThenTrashesEveryPath) {
   EXPECT_EQ(shell.SHFileOperationA(single), 0);
   ASSERT_EQ(user.boxes.size(), 1u);
   EXPECT_EQ(user.boxes[0].prompt, "Are you sure you want to send 'one file' to the trash?");
-  EXPECT_EQ(user.boxes[0].style, mb::YesNo | mb::IconQuestion);
+  EXPECT_EQ(user.boxes[0].style, mb::YesNo | mb::IconQuestion | mb::EscapeAnswersNo);
   EXPECT_EQ(user.boxes[0].title, "Move to Trash");
   EXPECT_EQ(single.fAnyOperationsAborted, 0);
   EXPECT_FALSE(PathExists(one));

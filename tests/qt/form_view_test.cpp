@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QExposeEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -230,6 +231,29 @@ TEST_F(FormViewTest, FirstShowRaisesResizeAndReportsTheFrame) {
   EXPECT_EQ(Window()->pos(), QPoint(100, 50));
   EXPECT_EQ(form->Left(), Window()->frameGeometry().x() * 15.0f);
   EXPECT_EQ(form->Top(), Window()->frameGeometry().y() * 15.0f);
+}
+
+// Paint comes when the window's exposure turns on (its first showing, its showing again), never for
+// an expose of a window that stays exposed nor for a repaint of the window or a control.
+TEST_F(FormViewTest, PaintComesWhenTheWindowsExposureTurnsOn) {
+  form = std::make_unique<BrowseForm>();
+  int paints = 0;
+  form->Paint = [&] { ++paints; };
+  form->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window(), 5000));
+  QApplication::processEvents();
+  EXPECT_EQ(paints, 1);
+  QExposeEvent expose{QRegion(QRect(QPoint(), Window()->size()))};  // a partial uncovering
+  QCoreApplication::sendEvent(Window()->windowHandle(), &expose);
+  Window()->repaint();
+  WidgetOf(form->dir)->repaint();
+  QApplication::processEvents();
+  EXPECT_EQ(paints, 1);
+  form->Hide();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Window()->windowHandle()->isExposed(); }));
+  EXPECT_EQ(paints, 1);
+  form->Show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints == 2; }));
 }
 
 // A dialog shown modally by the browsing form.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -30,6 +31,35 @@ TEST(IconsTest, EveryNamedPictureIsASmallPictureOfItsOwn) {
   }
   EXPECT_TRUE(NamedPixmap("no-such-picture").isNull());
   EXPECT_TRUE(NamedIcon("").isNull());
+}
+
+// Compress and Expand stand side by side on the toolbar: at their 16 pixels they must be told apart
+// at a glance, not by a few pixels (the pair they replaced differed in 8 of 256).
+TEST(IconsTest, CompressAndExpandDifferInAQuarterOfTheirPixels) {
+  const QImage compress = NamedPixmap("compress").toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage expand = NamedPixmap("expand").toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(compress.size(), expand.size());
+  int different = 0;
+  for (int y = 0; y < compress.height(); ++y)
+    for (int x = 0; x < compress.width(); ++x) {
+      const QRgb a = compress.pixel(x, y), b = expand.pixel(x, y);
+      const int distance = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                           std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+      if (distance > 128) ++different;
+    }
+  EXPECT_GE(different, 64) << different << " of 256 pixels differ";
+}
+
+// The About window's pictures: the program icon at 32 pixels, the two links one line high and
+// narrow enough to stand inside the window where they are placed.
+TEST(IconsTest, AboutWindowPictures) {
+  EXPECT_EQ(NamedPixmap("app-large").size(), QSize(32, 32));
+  for (const char* name : {"about-email", "about-web"}) {
+    SCOPED_TRACE(name);
+    const QSize size = NamedPixmap(name).size();
+    EXPECT_LE(size.height(), 18);
+    EXPECT_LE(size.width(), 120);  // the e-mail link starts 120 pixels before the window's edge
+  }
 }
 
 }  // namespace

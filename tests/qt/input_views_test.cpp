@@ -1,10 +1,12 @@
 // Keys and mouse on the controls: the character codes, swallowed keys, edits and selections of the
 // text box, clicks on passive controls, the default button.
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "platform/qt/views/control_view.h"
 #include "platform/qt/views/input_views.h"
@@ -79,6 +81,51 @@ TEST_F(InputViewsTest, TextBoxFollowsTheProgramAndTellsTheUsersSelection) {
   edit->setSelection(7, 2);  // after the emoji's two UTF-16 units: characters 6 .. 7
   EXPECT_EQ(form->name.SelStart(), 5 + 1);
   EXPECT_EQ(form->name.SelLength(), 2);
+}
+
+// Change is raised, and the model holds the box's text, for every change of the text that the program
+// did not make itself: typed, pasted, undone, or set through the accessibility interface.
+TEST_F(InputViewsTest, EveryChangeOfTheBoxsTextIsTheModelsWithOneChangeEach) {
+  ShowForm();
+  auto* edit = WidgetAs<QLineEdit>(form->name);
+  ASSERT_NE(edit, nullptr);
+  form->name.SetText("SETUP.EXE");
+  std::vector<std::string> changes;
+  form->name.Change = [&] { changes.push_back(form->name.Text()); };
+  QAccessibleInterface* a11y = QAccessible::queryAccessibleInterface(edit);
+  ASSERT_TRUE(a11y && a11y->editableTextInterface());
+  struct Step {
+    const char* how;
+    std::function<void()> act;
+    std::string text;
+  };
+  const Step steps[] = {
+      {"typed",
+       [&] {
+         QTest::keyClick(edit, Qt::Key_End);
+         QTest::keyClicks(edit, "X");
+       },
+       "SETUP.EXEX"},
+      {"undone", [&] { QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier); }, "SETUP.EXE"},
+      {"replaced through accessibility", [&] { a11y->editableTextInterface()->replaceText(0, 9, "OTHER.DLL"); },
+       "OTHER.DLL"},
+      {"value set through accessibility",
+       [&] { a11y->setText(QAccessible::Value, QString::fromUtf8("\xc3\xa9t\xc3\xa9")); }, "\xc3\xa9t\xc3\xa9"},
+      {"emptied through accessibility", [&] { a11y->editableTextInterface()->deleteText(0, 3); }, ""},
+      {"set on the widget by Qt itself (a completer)", [&] { edit->setText("LAST.TXT"); }, "LAST.TXT"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.how);
+    changes.clear();
+    step.act();
+    EXPECT_EQ(edit->text().toStdString(), step.text);
+    EXPECT_EQ(form->name.Text(), step.text);
+    EXPECT_EQ(changes, std::vector<std::string>{step.text});
+  }
+  // The program's own change comes back to it once, from the model, never again from the box.
+  changes.clear();
+  form->name.SetText("MINE.TXT");
+  EXPECT_EQ(changes, std::vector<std::string>{"MINE.TXT"});
 }
 
 TEST_F(InputViewsTest, ClickOnALabelIsTheLabelsNotItsContainers) {

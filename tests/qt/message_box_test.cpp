@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+
+#include "platform/linux/linux_file_operation.h"
 #include "platform/message_box_roles.h"
 #include "platform/qt/views/message_box.h"
 #include "tests/qt/toolkit_fixture.h"
@@ -115,6 +118,36 @@ TEST_F(MessageBoxTest, BoxWithoutCancelIgnoresEscAndTheCloseBox) {
   });
   EXPECT_EQ(toolkit.MsgBox("Replace it?", 4, "Kestrel"), 6);
   EXPECT_TRUE(stillOpen);
+}
+
+// The shell's confirmation before a file goes to the trash is a question like the help's "decline,
+// or close the box, to keep the file": Esc and the close box answer No, and the file stays.
+TEST_F(MessageBoxTest, TrashConfirmationTakesEscAndTheCloseBoxForNo) {
+  const std::string file = tmp.MakeFile("keep/SETUP.EX_", "s");
+  platform::LinuxFileOperation shell(mountInfo);
+  for (const char* how : {"Esc", "close box"}) {
+    SCOPED_TRACE(how);
+    QString title;
+    WhenModal([&](QWidget* w) {
+      title = w->windowTitle();
+      if (std::string(how) == "Esc")
+        QTest::keyClick(w, Qt::Key_Escape);
+      else
+        w->close();
+    });
+    platform::SHFILEOPSTRUCT request;
+    request.wFunc = platform::shellop::FO_DELETE;
+    request.fFlags = platform::shellop::FOF_ALLOWUNDO;
+    request.pFrom = file + std::string(2, '\0');  // the path, its NUL and the list's
+    shell.SHFileOperationA(request);
+    EXPECT_EQ(title.toStdString(), "Move to Trash");
+    EXPECT_EQ(request.fAnyOperationsAborted, 1);
+    EXPECT_TRUE(std::filesystem::exists(file));
+  }
+  // The program's own Yes No boxes still take no Esc.
+  EXPECT_EQ(platform::RolesOf(4 + 32).cancelAnswer, 0);
+  EXPECT_EQ(platform::RolesOf(4 + 32 + platform::mb::EscapeAnswersNo).cancelAnswer, platform::mb::No);
+  EXPECT_EQ(platform::RolesOf(0 + platform::mb::EscapeAnswersNo).cancelAnswer, platform::mb::OK);
 }
 
 TEST_F(MessageBoxTest, CloseBoxAnswersCancel) {

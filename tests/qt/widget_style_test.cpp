@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QString>
 
+#include "platform/qt/views/font_faces.h"
 #include "platform/qt/views/widget_style.h"
 
 namespace kestrel::platform::qtview {
@@ -48,6 +49,36 @@ TEST(WidgetStyleTest, MenusTakeTheWindowsFaceAndSizeButNeverBold) {
   EXPECT_EQ(menu.family().toStdString(), plain.family().toStdString());
   EXPECT_DOUBLE_EQ(menu.pointSizeF(), plain.pointSizeF());
   EXPECT_FALSE(MenuFont(Font{"No Such Face Anywhere", 12.0f, false}).bold());
+}
+
+// The designed face when it is there, else its first stand-in that is, else none (the desktop's).
+TEST(WidgetStyleTest, DesignedFacesTakeTheirFirstInstalledStandIn) {
+  struct Case {
+    const char* designed;
+    QStringList installed;
+    const char* face;
+  } cases[] = {
+      {"MS Sans Serif", {"MS Sans Serif", "Liberation Sans"}, "MS Sans Serif"},
+      {"MS Sans Serif", {"Arimo", "Liberation Sans"}, "Liberation Sans"},
+      {"MS Sans Serif", {"Arimo"}, "Arimo"},
+      {"ms sans serif", {"Liberation Sans"}, "Liberation Sans"},
+      {"MS Sans Serif", {"DejaVu Sans"}, ""},
+      {"Comic Sans MS", {"Liberation Sans", "Comic Neue"}, "Comic Neue"},
+      {"Comic Sans MS", {}, ""},
+      {"No Such Face", {"Liberation Sans"}, ""},
+      {"", {"Liberation Sans"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.designed) + " among " + c.installed.join(", ").toStdString());
+    const QString face = InstalledFace(c.designed, [&](const QString& f) { return c.installed.contains(f); });
+    EXPECT_EQ(face.toStdString(), c.face);
+  }
+}
+
+// The run list installs the stand-ins: the windows' faces are drawn in them here.
+TEST(WidgetStyleTest, TheWindowsFacesAreDrawnInTheirInstalledStandIns) {
+  EXPECT_EQ(ToQFont(Font{"MS Sans Serif", 8.25f, true}).family().toStdString(), "Liberation Sans");
+  EXPECT_EQ(ToQFont(Font{"Comic Sans MS", 18.0f, true}).family().toStdString(), "Comic Neue");
 }
 
 }  // namespace

@@ -51,6 +51,10 @@ TEST(InstanceProtocol, ReadsRequests) {
       {"ACTIVATE %4", std::nullopt},
       {"ACTIVATE %zz", std::nullopt},
       {"ACTIVATE a\rb", std::nullopt},
+      {"OPEN /media/disk1/SETUP.EX_", Request{RequestKind::Open, "/media/disk1/SETUP.EX_"}},
+      {"OPEN /home/a%0Ab/100%25", Request{RequestKind::Open, "/home/a\nb/100%"}},
+      {"OPEN", std::nullopt},
+      {"OPEN /x%", std::nullopt},
       {"", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -58,6 +62,10 @@ TEST(InstanceProtocol, ReadsRequests) {
     EXPECT_EQ(ParseRequest(c.line), c.request);
   }
   EXPECT_EQ(EnterRequest(), "ENTER\n");
+  EXPECT_EQ(OpenRequest("/tmp/a b\n%.tx_"), "OPEN /tmp/a b%0A%25.tx_\n");
+  EXPECT_EQ(ReportRequest("a\r\n100%"), "REPORT a%0D%0A100%25\n");
+  EXPECT_EQ(ParseRequest("REPORT a%0D%0A100%25"), (Request{RequestKind::Report, "a\r\n100%"}));
+  EXPECT_EQ(ParseRequest("REPORT a\rb"), std::nullopt);
 }
 
 // What each reply reads as is seen from another copy (instance_test); here, what reads as none.

@@ -17,11 +17,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/linux/local_socket.h"
@@ -183,6 +187,33 @@ TEST_F(InstanceTest, EnterThatOpensAModalBoxDoesNotHoldTheSecondCopy) {
   // Had SendEnter run out of time waiting for the box to close, this copy would ask no more.
   EXPECT_TRUE(second.AppActivate("Kestrel"));
   EXPECT_EQ(first->Count("MODAL CLOSED"), 0);
+  // A path to open waits while the box is open: the command that opened it is still running.
+  second.SendOpen("/media/disk 1/SETUP.EX_");
+  QTest::qWait(300);
+  EXPECT_EQ(first->Count("OPENED /media/disk 1/SETUP.EX_"), 0);
+  // The next copy's Enter goes to the box, the window on top, and answers it; the window under
+  // it gets no second press.
+  QtInstance third(kApp.toStdString(), 3s);
+  ASSERT_TRUE(third.PrevInstance());
+  ASSERT_TRUE(third.AppActivate("Kestrel"));
+  third.SendEnter();
+  EXPECT_TRUE(first->WaitForLine("MODAL CLOSED"));
+  EXPECT_TRUE(first->WaitForLine("OPENED /media/disk 1/SETUP.EX_"));
+  const std::vector<std::string> lines = first->Lines();
+  EXPECT_LT(std::find(lines.begin(), lines.end(), "MODAL CLOSED"),
+            std::find(lines.begin(), lines.end(), "OPENED /media/disk 1/SETUP.EX_"));
+  EXPECT_EQ(first->Count("PRESS Kestrel Return"), 1);
+  EXPECT_EQ(first->Count("MODAL OPEN"), 1);
+}
+
+TEST_F(InstanceTest, PathOfALaterCopyIsOpenedByTheFirstInPlaceOfAKey) {
+  auto first = StartFirstCopy({"Kestrel"});
+  QtInstance second(kApp.toStdString());
+  ASSERT_TRUE(second.PrevInstance());
+  ASSERT_TRUE(second.AppActivate("Kestrel"));
+  second.SendOpen("/home/u/100% new name.ex_");
+  EXPECT_TRUE(first->WaitForLine("OPENED /home/u/100% new name.ex_"));
+  EXPECT_EQ(first->Count("PRESS Kestrel Return"), 0);
 }
 
 TEST_F(InstanceTest, FirstCopyThatDoesNotAnswerMakesTheCallsFailQuietly) {
@@ -238,6 +269,35 @@ TEST_F(InstanceTest, FirstCopyOwnsItsSocketAndLetsGoWhenItEnds) {
   EXPECT_FALSE(fs::exists(socket));
   QtInstance next(kApp.toStdString());
   EXPECT_FALSE(next.PrevInstance());
+}
+
+// The first copy hears the reports of the programs it starts (the compression script's interpreter):
+// it names its socket to them in the environment, answers DONE at once, then hands the text on.
+TEST_F(InstanceTest, FirstCopyPassesOnTheReportsOfTheProgramsItStarts) {
+  test::ScopedEnv variable{instance_protocol::kReportSocketVariable};
+  QtInstance first(kApp.toStdString());
+  std::vector<std::string> reports;
+  first.OnReport([&](const std::string& text) { reports.push_back(text); });
+  EXPECT_FALSE(first.PrevInstance());
+  ASSERT_NE(std::getenv("KESTREL_REPORT_SOCKET"), nullptr);
+  EXPECT_EQ(std::string(std::getenv("KESTREL_REPORT_SOCKET")), first.SocketPath());
+  const std::string text = "The file 'a 100%.txt' was not compressed:\r\nNo space left on device";
+  std::optional<std::string> reply;
+  std::thread program([&] {
+    const auto deadline = local_socket::Clock::now() + 10s;
+    UniqueFd fd = local_socket::Connect(first.SocketPath(), deadline);
+    std::string pending;
+    if (fd &&
+        local_socket::SendAll(
+            fd.Get(), "REPORT The file 'a 100%25.txt' was not compressed:%0D%0ANo space left on device\n", deadline))
+      reply = local_socket::ReadLine(fd.Get(), pending, 4096, deadline);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (reports.empty() && std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  program.join();
+  EXPECT_EQ(reply, std::optional<std::string>("DONE"));
+  EXPECT_EQ(reports, std::vector<std::string>{text});
 }
 
 // What a child process that connects to the socket gets for its request.

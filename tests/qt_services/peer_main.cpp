@@ -6,7 +6,8 @@
 //     ("hidden:<title>": made but not shown), each with a focused control that reports
 //     "PRESS <title> <key>" and "RELEASE <title> <key>"; reports "ACTIVE <title>" when one is
 //     activated and "READY" once all are shown. With --modal-on-enter, Enter opens a modal message box
-//     ("MODAL OPEN", then "MODAL CLOSED" when it closes). Ends when its standard input closes.
+//     ("MODAL OPEN", then "MODAL CLOSED" when it closes). A later copy's path to open is reported as
+//     "OPENED <path>". Ends when its standard input closes.
 //   qt_services_peer <log> second <app> <title>
 //     As a later copy: reports "PREV <0|1>", "ACTIVATE <0|1>", sends Enter, reports "ENTERED".
 //   qt_services_peer <log> save <section> <key> <value>
@@ -87,6 +88,7 @@ int First(int argc, char** argv, const std::string& app, std::vector<std::string
     Report("PREV");
     return 3;
   }
+  instance.SetOpenHandler([](const std::string& path) { Report("OPENED " + QString::fromStdString(path)); });
   bool modal = !args.empty() && args.front() == "--modal-on-enter";
   if (modal) args.erase(args.begin());
   std::vector<std::unique_ptr<Window>> windows;

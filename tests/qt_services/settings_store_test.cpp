@@ -73,32 +73,90 @@ TEST_F(SettingsStoreTest, WithoutXdgConfigHomeTheFileIsInHomeDotConfig) {
   EXPECT_EQ(test::ReadWholeFile(root / "home/.config/Kestrel/Kestrel.ini"), "[Settings]\nMainTop=5\n");
 }
 
-TEST_F(SettingsStoreTest, StoreThatCannotBeWrittenRaisesPermissionDenied) {
+// A relative XDG_CONFIG_HOME is no folder by the XDG rules: the file goes below HOME, not below the
+// working folder.
+TEST_F(SettingsStoreTest, RelativeXdgConfigHomeIsIgnored) {
+  xdg.Set("relative/config");
+  const auto cwd = fs::current_path();
+  fs::current_path(root.MakeFolder("work"));
+  store.SaveSetting("Kestrel", "Settings", "MainTop", "6");
+  fs::current_path(cwd);
+  EXPECT_EQ(QtSettingsStore::FileOf("Kestrel"), root / "home/.config/Kestrel/Kestrel.ini");
+  EXPECT_EQ(test::ReadWholeFile(root / "home/.config/Kestrel/Kestrel.ini"), "[Settings]\nMainTop=6\n");
+  EXPECT_TRUE(fs::is_empty(root / "work"));
+}
+
+// Without a usable home (HOME names no folder) and without an absolute XDG_CONFIG_HOME, the
+// settings live in memory for the run; the first save says so, once, and nothing is written.
+TEST_F(SettingsStoreTest, WithoutAUsableHomeTheSettingsLiveInMemoryForTheRun) {
+  for (const char* home : {"/nonexistent-home-of-kestrel", "relative/home"}) {
+    SCOPED_TRACE(home);
+    this->home.Set(home);
+    xdg.Set("relative/config");
+    const auto cwd = fs::current_path();
+    fs::current_path(root.MakeFolder("work"));
+    QtSettingsStore memory;
+    EXPECT_EQ(QtSettingsStore::FileOf("Kestrel"), "");
+    try {
+      memory.SaveSetting("Kestrel", "Settings", "MainLeft", "15");
+      ADD_FAILURE() << "said nothing";
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.Description(),
+                "The settings cannot be saved: there is no home folder to keep them in (HOME names no folder, and "
+                "XDG_CONFIG_HOME is not an absolute path).");
+    }
+    EXPECT_NO_THROW(memory.SaveSetting("Kestrel", "Settings", "MainTop", "30"));  // said once
+    EXPECT_EQ(memory.GetSetting("Kestrel", "Settings", "MainLeft", "1000"), "15");
+    EXPECT_EQ(memory.GetSetting("Kestrel", "Settings", "MainTop", "1000"), "30");
+    fs::current_path(cwd);
+    EXPECT_TRUE(fs::is_empty(root / "work"));
+    EXPECT_FALSE(fs::exists(root / "home/.config"));
+  }
+}
+
+// The first failure names the file and the real reason; later ones in the run keep their values in
+// memory silently. (Without a window the store throws; the program shows the same text in a box.)
+TEST_F(SettingsStoreTest, StoreThatCannotBeWrittenSaysWhyOnceAndKeepsTheValues) {
   struct Case {
     const char* what;
     void (*make)(const std::string& config);
+    int number;
+    std::string reason;  // "@" standing for the configuration folder
   };
   const Case cases[] = {
       {"a file where the application's folder should be",
        [](const std::string& config) {
          fs::create_directories(config);
          std::ofstream(config + "/Kestrel") << "not a folder";
-       }},
+       },
+       76, "@/Kestrel is a file where a folder is needed"},
+      {"a file where the configuration folder should be",
+       [](const std::string& config) { std::ofstream(config) << "not a folder"; }, 76,
+       "@ is a file where a folder is needed"},
       {"a folder where the file should be",
-       [](const std::string& config) { fs::create_directories(config + "/Kestrel/Kestrel.ini"); }},
+       [](const std::string& config) { fs::create_directories(config + "/Kestrel/Kestrel.ini"); }, 75,
+       "it is a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(config_);
     c.make(config_);
+    QtSettingsStore once;
+    std::string reason = c.reason;
+    if (reason[0] == '@') reason.replace(0, 1, config_);
     try {
-      store.SaveSetting("Kestrel", "Settings", "MainLeft", "1");
+      once.SaveSetting("Kestrel", "Settings", "MainLeft", "1");
       ADD_FAILURE() << "saved";
     } catch (const RunTimeError& e) {
-      EXPECT_EQ(e.Number(), err::PermissionDenied);
+      EXPECT_EQ(e.Number(), c.number);
+      EXPECT_EQ(e.Description(), "The settings cannot be saved in " + IniFile() + ": " + reason + ".");
     }
-    EXPECT_EQ(store.GetSetting("Kestrel", "Settings", "MainLeft", "none"), "none");
+    EXPECT_NO_THROW(once.SaveSetting("Kestrel", "Settings", "MainTop", "2"));
+    EXPECT_EQ(once.GetSetting("Kestrel", "Settings", "MainLeft", "none"), "1");
+    EXPECT_EQ(once.GetSetting("Kestrel", "Settings", "MainTop", "none"), "2");
+    EXPECT_EQ(QtSettingsStore().GetSetting("Kestrel", "Settings", "MainLeft", "none"), "none");  // not on the disk
   }
+  fs::remove_all(config_);
 }
 
 // Runs command (and its arguments) in a mount namespace of its own where folder is bound read-only.

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "fileops/compress_messages.h"
 #include "fileops/frmSaveDirectoryExpand.h"
 #include "platform/run_time_error.h"
 #include "platform/services.h"
@@ -129,7 +128,8 @@ TEST_F(Commands, EachSurfaceReachesTheDispatcherWithItsCommand) {
     if (env.user.inputs.size() == inputs + 1 && env.user.inputs.back().title == "File Rename") shown = "rename";
     if (env.user.boxes.size() == boxes + 1) {
       const test::Box& box = env.user.boxes.back();
-      if (box.prompt == LauncherMissingMessage()) shown = "compress";
+      // Compress without a launcher beside the program: the launcher box.
+      if (box.prompt.rfind("The DOS PIF File Kestrel is missing\r\n", 0) == 0 && box.style == 16) shown = "compress";
       if (box.title == "Move to Trash") shown = "delete";
       if (box.style == platform::mb::IconInformation && box.title == "SETUP.EX_") shown = "properties";
     }

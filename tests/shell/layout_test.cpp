@@ -144,7 +144,7 @@ TEST_F(About, ItsLookAndVersion) {
     EXPECT_EQ(s.ScaleHeight(), 2610);
     EXPECT_EQ(s.Label1.GetFont().name, "Comic Sans MS");
     EXPECT_EQ(s.Label3.GetFont().size, 11.25f);
-    EXPECT_EQ(s.Image1.Picture(), form.Icon);
+    EXPECT_EQ(s.Image1.Picture(), form.Icon + "-large");  // the program icon, in its 32-pixel picture
   });
   EXPECT_EQ(VersionText(1, 10), "version 1.10");
   env.user.events.clear();

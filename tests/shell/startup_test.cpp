@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/services.h"
+#include "platform/shell_tray.h"
 #include "platform/window_toolkit.h"
 #include "shell/frmMain.h"
 #include "shell/settings.h"
@@ -26,7 +27,7 @@ TEST(Startup, EmptyStoreOpensTheWindowAtTheDefaultPosition) {
   EXPECT_EQ(form.Top(), 1000);
   EXPECT_TRUE(Shown(env.user));
   EXPECT_EQ(form.Caption(), "Kestrel");
-  EXPECT_EQ(env.instance.calls, (std::vector<std::string>{"PrevInstance"}));
+  EXPECT_EQ(env.instance.calls, (std::vector<std::string>{"PrevInstance", "SetOpenHandler"}));
 }
 
 TEST(Startup, StoredPositionIsAppliedAndWhatIsNotANumberReadsAsItsDefault) {
@@ -106,18 +107,43 @@ TEST(Shutdown, MinimisedWindowWritesNoPosition) {
   EXPECT_FALSE(form.IsLoaded());
 }
 
-TEST(Shutdown, StoreThatCannotBeWrittenAsksForEachKeyAndStillCloses) {
-  ProgramServices env;
-  // A file where the store's folder should be: nothing can be written there, even by root.
-  env.root.MakeFile("config/Kestrel", "not a folder");
-  frmMain form;
-  form.Show();
-  for (int key = 0; key < 4; ++key) env.user.Answer(platform::mb::Cancel);
-  env.user.CloseWindow(form);
-  EXPECT_FALSE(form.IsLoaded());
-  ASSERT_EQ(env.user.boxes.size(), 4u);  // one Retry/Cancel box per key, each answered Cancel
-  for (const auto& box : env.user.boxes) EXPECT_EQ(box.title, "System Error!");
-  EXPECT_NE(env.ErrorLog().find("frmMainForm_Unload - "), std::string::npos);
+// A settings file that cannot be written: one box naming the file and the real reason (not one per
+// key, at the first save: here the first run's), and the shut-down goes on to its end.
+TEST(Shutdown, StoreThatCannotBeWrittenSaysSoOnceAndStillCloses) {
+  struct Case {
+    const char* what;
+    std::string make;    // "file" or "folder": what stands in the way below config/
+    std::string reason;  // "@" standing for the test's folder
+    bool file;
+  };
+  const Case cases[] = {
+      {"the application's folder is a file", "Kestrel", "@/config/Kestrel is a file where a folder is needed", true},
+      {"the settings file is a folder", "Kestrel/Kestrel.ini", "it is a folder", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramServices env;
+    if (c.file) {
+      env.root.MakeFile("config/" + c.make, "not a folder");
+    } else {
+      env.root.MakeFolder("config/" + c.make);
+    }
+    frmMain form;
+    form.Show();
+    env.user.CloseWindow(form);
+    EXPECT_FALSE(form.IsLoaded());
+    ASSERT_EQ(env.user.boxes.size(), 1u);
+    std::string reason = c.reason;
+    if (reason[0] == '@') reason = env.root.path() + reason.substr(1);
+    EXPECT_EQ(env.user.boxes[0].title, "Kestrel");
+    EXPECT_EQ(env.user.boxes[0].style, 48);
+    EXPECT_EQ(env.user.boxes[0].prompt, "The settings cannot be saved in " + env.root.path() +
+                                            "/config/Kestrel/Kestrel.ini: " + reason +
+                                            ".\nThey are kept until the program ends.");
+    EXPECT_EQ(env.ErrorLog(), "");
+    ASSERT_FALSE(env.tray.calls.empty());  // the tray's shut-down step still ran
+    EXPECT_EQ(env.tray.calls.back().message, platform::NIM_DELETE);
+  }
 }
 
 TEST(Startup, SecondCopyHandsOverAndEndsWithoutAWindow) {

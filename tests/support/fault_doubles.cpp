@@ -37,7 +37,7 @@ FilesWithUnreadyDrive::FilesWithUnreadyDrive(Files& real, std::string unreadyRoo
 void FilesWithUnreadyDrive::Check(const std::string& folder) const {
   if (!IsOnRoot(unready_, NormalizePath(folder))) return;
   if (outOfMemory) throw std::bad_alloc();
-  throw RunTimeError(err::DiskNotReady);
+  throw RunTimeError(failure);
 }
 
 std::vector<std::string> FilesWithUnreadyDrive::SubFolders(const std::string& folder) {

@@ -6,6 +6,7 @@
 
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/run_time_error.h"
 
 namespace kestrel::test {
 
@@ -27,11 +28,12 @@ class DrivesWithUnreadyDrive : public platform::Drives {
   std::string unready_;
 };
 
-// The real files service, except that folders on unreadyRoot cannot be read (71), or, with
-// outOfMemory, that reading them runs out of memory (std::bad_alloc).
+// The real files service, except that folders on unreadyRoot cannot be read (71, or the number in
+// failure), or, with outOfMemory, that reading them runs out of memory (std::bad_alloc).
 class FilesWithUnreadyDrive : public platform::Files {
  public:
   bool outOfMemory = false;
+  int32_t failure = platform::err::DiskNotReady;
   FilesWithUnreadyDrive(platform::Files& real, std::string unreadyRoot);
   std::vector<std::string> SubFolders(const std::string& folder) override;
   std::vector<std::string> FileNames(const std::string& folder) override;
@@ -39,6 +41,12 @@ class FilesWithUnreadyDrive : public platform::Files {
   int32_t OpenForOutput(const std::string& path) override { return real_.OpenForOutput(path); }
   void WriteLine(int32_t handle, const std::string& text) override { real_.WriteLine(handle, text); }
   void Close(int32_t handle) override { real_.Close(handle); }
+  void RemoveFile(const std::string& path) override { real_.RemoveFile(path); }
+  std::unique_ptr<platform::FileLock> LockFolder(const std::string& folder) override {
+    return real_.LockFolder(folder);
+  }
+  void CheckReadable(const std::string& path) override { real_.CheckReadable(path); }
+  void CheckWritableFolder(const std::string& folder) override { real_.CheckWritableFolder(folder); }
   void Rename(const std::string& oldPath, const std::string& newPath) override { real_.Rename(oldPath, newPath); }
   int64_t FileLength(const std::string& path) override { return real_.FileLength(path); }
   int64_t FileDateTime(const std::string& path) override { return real_.FileDateTime(path); }

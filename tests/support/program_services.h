@@ -6,6 +6,7 @@
 // folder all in one temporary folder. The data and cache folders are not made: the trash and the
 // help make them.
 // Make one per test, before any form.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,10 @@ class RecordingInstance : public platform::Instance {
  public:
   bool prevInstance = false;
   bool activateFinds = true;
-  std::vector<std::string> calls;  // "PrevInstance", "AppActivate:<title>", "SendEnter"
+  // "PrevInstance", "AppActivate:<title>", "SendEnter", "SendOpen:<path>", "SetOpenHandler",
+  // "SetOpenHandler:null"
+  std::vector<std::string> calls;
+  std::function<void(const std::string&)> openHandler;
   bool PrevInstance() override {
     calls.push_back("PrevInstance");
     return prevInstance;
@@ -41,6 +45,11 @@ class RecordingInstance : public platform::Instance {
     return activateFinds;
   }
   void SendEnter() override { calls.push_back("SendEnter"); }
+  void SendOpen(const std::string& path) override { calls.push_back("SendOpen:" + path); }
+  void SetOpenHandler(std::function<void(const std::string&)> handler) override {
+    calls.push_back(handler ? "SetOpenHandler" : "SetOpenHandler:null");
+    openHandler = std::move(handler);
+  }
 };
 
 // Records the links the program asks the desktop to open.

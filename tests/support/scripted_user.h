@@ -74,7 +74,7 @@ class ScriptedUser : public platform::Toolkit {
   void Click(platform::Control& control);
   void Choose(platform::Menu& item);
   void CloseWindow(platform::Form& form);
-  // The window system exposes the form's window (uncovered, restored), as it does when it first shows.
+  // The form's window is exposed again (restored, its workspace back), as when it first shows.
   void Expose(platform::Form& form) { form.UserPaint(); }
 
   // ---- Toolkit ----

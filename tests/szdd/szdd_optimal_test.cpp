@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "szdd/encode_block.h"
+#include "szdd/match_finder.h"
 #include "tests/szdd/szdd_test_support.h"
 
 namespace kestrel::szdd::test {
@@ -106,10 +108,68 @@ TEST(SzddOptimal, SmallInputsGetTheSmallestEncoding) {
   }
 }
 
-// The input goes in blocks of 128 KiB: the parse across their cuts is the best one too.
+// The fewest bits for the whole input at once, from the longest match at every position (every
+// length up to it is open): for inputs too long for FewestBits, whose match finder is checked
+// against it above.
+uint64_t WholeParseBits(const std::string& data, unsigned maxMatch) {
+  const int32_t start = 4096, end = start + static_cast<int32_t>(data.size());
+  std::string v = std::string(4096, ' ') + data + std::string(32, '\0');
+  const auto* p = reinterpret_cast<const uint8_t*>(v.data());
+  std::vector<uint32_t> longest(static_cast<size_t>(end));
+  MatchFinder finder(maxMatch);
+  Match known;
+  for (int32_t x = 0; x < end; ++x) {
+    if (x >= start) {
+      const Match m = finder.Longest(p, x, end, known);
+      longest[static_cast<size_t>(x)] = m.length;
+      known = m.length > 3 ? Match{m.length - 1, m.distance} : Match{};
+    }
+    finder.Insert(p, x);
+  }
+  std::vector<uint64_t> bits(static_cast<size_t>(end) + 1, 0);
+  for (int32_t x = end - 1; x >= start; --x) {
+    uint64_t best = bits[static_cast<size_t>(x) + 1] + 9;
+    for (uint32_t k = 3; k <= longest[static_cast<size_t>(x)]; ++k)
+      best = std::min(best, bits[static_cast<size_t>(x) + k] + 17);
+    bits[static_cast<size_t>(x)] = best;
+  }
+  return bits[start];
+}
+
+// The input goes in blocks: the parse across their cuts is the best one too.
 TEST(SzddOptimal, BlockCutsCostNothing) {
   const std::string data = TextBytes(150000, 17) + BinaryBytes().substr(0, 130000);
   EXPECT_EQ(ItemBits(Encoded(data)), FewestBits(data, 16));
+}
+
+// Where many parses cost the same (runs, short periods), the parse of a block cut at its margin
+// need not forget the cut: such blocks are parsed again from the next, over up to eight blocks.
+TEST(SzddOptimal, CutsInRunsAndPeriodsCostNothing) {
+  constexpr size_t kOwn = kBlockOwn;
+  auto periodic = [](size_t n, int period) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += static_cast<char>('a' + static_cast<int>(i) % period);
+    return s;
+  };
+  // Runs of spaces from a little before each cut to past its margin.
+  std::string spacedCuts;
+  for (uint32_t k = 1; k <= 6; ++k)
+    spacedCuts += TextBytes(kOwn - 1000 - (spacedCuts.size() % kOwn), 50 + k) + std::string(1000 + 1500 + k * 3, ' ');
+  const std::vector<Input> inputs = {
+      {"spaces across each cut", spacedCuts},
+      {"a run over several blocks", TextBytes(10001, 51) + std::string(5 * kOwn + 7, 'z') + TextBytes(30000, 52)},
+      {"period 3 over several blocks", RandomBytes(5003, 53) + periodic(4 * kOwn + 11, 3) + TextBytes(20000, 54)},
+      {"period 7 then 5 across cuts",
+       TextBytes(kOwn - 300, 55) + periodic(kOwn + 901, 7) + periodic(kOwn + 77, 5) + RandomBytes(9000, 56)},
+  };
+  for (const Input& in : inputs) {
+    for (unsigned maxMatch : {3u, 16u, 18u}) {
+      SCOPED_TRACE(in.name + ", matches up to " + std::to_string(maxMatch));
+      EncodeOptions options;
+      options.maxMatch = maxMatch;
+      EXPECT_EQ(ItemBits(Encoded(in.data, options)), WholeParseBits(in.data, maxMatch));
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/peer_programs.h"
 #include "tests/szdd/szdd_test_support.h"
 
 namespace kestrel::szdd::test {
@@ -50,6 +51,8 @@ std::string WithLibmspack(const TempFolder& dir, const std::string& packed) {
 }
 
 TEST(SzddPeers, SevenZipMsexpandAndLibmspackExpandOurFiles) {
+  const std::string missing = kestrel::test::MissingPeers();
+  ASSERT_TRUE(missing.empty()) << missing;
   TempFolder dir;
   for (const Input& in : Inputs()) {
     SCOPED_TRACE(in.name);
@@ -63,6 +66,8 @@ TEST(SzddPeers, SevenZipMsexpandAndLibmspackExpandOurFiles) {
 
 // Lengths 17 and 18 are outside what 7-Zip accepts; the other two read them.
 TEST(SzddPeers, MsexpandAndLibmspackReadMatchesUpTo18) {
+  const std::string missing = kestrel::test::MissingPeers();
+  ASSERT_TRUE(missing.empty()) << missing;
   TempFolder dir;
   EncodeOptions options;
   options.maxMatch = 18;
@@ -77,6 +82,8 @@ TEST(SzddPeers, MsexpandAndLibmspackReadMatchesUpTo18) {
 
 // mscompress damages inputs of 1 to 15 bytes, so only longer ones serve here.
 TEST(SzddPeers, WeExpandMscompressFilesAndOursAreNoLarger) {
+  const std::string missing = kestrel::test::MissingPeers();
+  ASSERT_TRUE(missing.empty()) << missing;
   TempFolder dir;
   for (const Input& in : Inputs()) {
     if (in.data.size() < 16) continue;

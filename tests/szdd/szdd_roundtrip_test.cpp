@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "szdd/encode_block.h"
 #include "tests/szdd/szdd_test_support.h"
 
 namespace kestrel::szdd::test {
@@ -25,8 +26,9 @@ std::vector<Input> Inputs() {
     inputs.push_back({"text" + std::to_string(n), TextBytes(n, 2)});
     inputs.push_back({"random" + std::to_string(n), RandomBytes(n, 3)});
   }
-  // Around the encoder's 128 KiB blocks and the 2 KiB it parses past each.
-  for (size_t n : {131071, 131072, 131073, 131072 + 2048, 131072 + 2048 + 18, 262144})
+  // Around the encoder's blocks and the margin it parses past each.
+  constexpr size_t kOwn = kBlockOwn, kMargin = kBlockMargin;
+  for (size_t n : {kOwn - 1, kOwn, kOwn + 1, kOwn + kMargin, kOwn + kMargin + 18, 2 * kOwn, 4 * kOwn + 5})
     inputs.push_back({"text" + std::to_string(n), TextBytes(n, 35)});
   inputs.push_back({"run of one byte", std::string(100000, 'a')});
   inputs.push_back({"run of zeros", std::string(70001, '\0')});
@@ -41,6 +43,12 @@ std::vector<Input> Inputs() {
   inputs.push_back({"binary", BinaryBytes()});
   inputs.push_back({"random", RandomBytes(300000, 5)});
   // Several blocks, with runs, text and noise across the cuts between them.
+  // A short period over more blocks than the encoder looks ahead when a cut is not forgotten.
+  inputs.push_back({"long period 3", TextBytes(1000, 36) + [] {
+                      std::string s;
+                      for (int i = 0; i < 400000; ++i) s += static_cast<char>('a' + i % 3);
+                      return s;
+                    }() + TextBytes(5000, 37)});
   inputs.push_back({"mixed", TextBytes(131000, 6) + std::string(9000, '\0') + RandomBytes(120000, 7) +
                                  std::string(20000, ' ') + BinaryBytes().substr(0, 100000)});
   return inputs;
@@ -70,16 +78,27 @@ TEST(SzddRoundTrip, HeaderHoldsLengthAndMissingCharacter) {
   EXPECT_EQ(h.length, 5000u);
 }
 
+// Also where cuts are not forgotten and blocks are parsed again from the next (runs and short
+// periods across cuts, some longer than the encoder's lookahead).
 TEST(SzddRoundTrip, OutputIsTheSameForAnyNumberOfThreads) {
-  const std::string data = TextBytes(400000, 8) + BinaryBytes().substr(0, 200000) + RandomBytes(150000, 9);
-  EncodeOptions options;
-  options.threads = 1;
-  const std::string alone = Encoded(data, options);
-  for (unsigned threads : {2u, 3u, 8u}) {
-    options.threads = threads;
-    EXPECT_EQ(Encoded(data, options), alone) << threads << " threads";
+  std::string period;
+  for (int i = 0; i < 300000; ++i) period += static_cast<char>('a' + i % 3);
+  const std::vector<Input> inputs = {
+      {"text, binary, noise", TextBytes(400000, 8) + BinaryBytes().substr(0, 200000) + RandomBytes(150000, 9)},
+      {"runs and periods across cuts",
+       TextBytes(30000, 40) + std::string(70000, 'q') + TextBytes(20000, 41) + period + RandomBytes(30000, 42)},
+  };
+  for (const Input& in : inputs) {
+    SCOPED_TRACE(in.name);
+    EncodeOptions options;
+    options.threads = 1;
+    const std::string alone = Encoded(in.data, options);
+    for (unsigned threads : {2u, 3u, 8u, 23u}) {
+      options.threads = threads;
+      EXPECT_EQ(Encoded(in.data, options), alone) << threads << " threads";
+    }
+    EXPECT_EQ(Decoded(alone), in.data);
   }
-  EXPECT_EQ(Decoded(alone), data);
 }
 
 TEST(SzddRoundTrip, ReadersAndWritersThatMoveFewBytesAtATime) {

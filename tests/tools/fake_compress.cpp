@@ -3,6 +3,7 @@
 //                         then, when FAKE_COMPRESS_SEEN is set, "present" or "absent" for that path
 //                         at this moment, then a new line
 //   FAKE_COMPRESS_EXIT    its exit status (default 0); when not 0 it says so on stderr
+//   FAKE_COMPRESS_SIGNAL  a signal number it ends itself with (its handler reset, so that it dies)
 //   FAKE_COMPRESS_SCRIPT  a file written over (truncated, as the program writes its script) with
 //   FAKE_COMPRESS_TEXT    this text, or, with FAKE_COMPRESS_REPLACE set, written aside and renamed
 //                         over it
@@ -10,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,6 +46,12 @@ int main(int argc, char** argv) {
     } else if (!WriteFile(script, text)) {
       return 98;
     }
+  }
+  if (const char* sig = std::getenv("FAKE_COMPRESS_SIGNAL")) {
+    const int number = std::atoi(sig);
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+    return 96;  // not reached for a signal that ends a process
   }
   const char* status = std::getenv("FAKE_COMPRESS_EXIT");
   const int exitCode = status ? std::atoi(status) : 0;

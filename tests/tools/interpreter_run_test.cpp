@@ -6,19 +6,27 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/linux/file_lock.h"
 #include "platform/linux/linux_files.h"
 #include "platform/linux/linux_short_paths.h"
+#include "platform/linux/local_socket.h"
+#include "platform/paths.h"
 #include "platform/version.h"
 #include "tests/lz/lz_test_support.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrel::test {
 namespace {
@@ -126,32 +134,36 @@ struct ScriptPlace {
   }
 };
 
-TEST(Interpreter, CompressIsFoundAsADosShellFindsItAndTheUnixOneNeverRuns) {
+// The interpreter runs compress.exe from where the program's check finds it (beside the program,
+// then along PATH) and nothing else: no compress.com or compress.bat, nothing from the working
+// folder, never the Unix compress.
+TEST(Interpreter, CompressRunsOnlyTheCompressorTheProgramsCheckFinds) {
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> fakes;  // folder key, name ("name/" makes a folder)
     std::string winner;                                      // "key/name"; empty: none runs
-    std::string logged;                                      // a part of the log line, when none runs
   };
   const std::vector<Case> cases = {
-      {"working folder before PATH", {{"work", "compress.exe"}, {"pathA", "compress.exe"}}, "work/compress.exe", ""},
-      {"working folder before beside the interpreter", {{"work", "compress.exe"}, {"own", "compress.com"}},
-       "work/compress.exe", ""},
-      {"beside the interpreter before PATH", {{"own", "compress.exe"}, {"pathA", "compress.com"}}, "own/compress.exe",
+      {"beside the interpreter before PATH", {{"own", "compress.exe"}, {"pathA", "compress.exe"}}, "own/compress.exe"},
+      {"PATH in its order", {{"pathB", "compress.exe"}, {"pathA", "compress.exe"}}, "pathA/compress.exe"},
+      {"the second PATH folder", {{"pathB", "compress.exe"}}, "pathB/compress.exe"},
+      {"letter case does not matter", {{"pathA", "COMPRESS.EXE"}}, "pathA/COMPRESS.EXE"},
+      {"lower case first of two spellings",
+       {{"pathA", "Compress.exe"}, {"pathA", "compress.exe"}},
+       "pathA/compress.exe"},
+      {"a folder named compress.exe is passed over",
+       {{"own", "compress.exe/"}, {"pathB", "compress.exe"}},
+       "pathB/compress.exe"},
+      {"a compress.com planted beside the program never runs",
+       {{"own", "compress.com"}, {"pathB", "compress.exe"}},
+       "pathB/compress.exe"},
+      {"nor one in the working folder",
+       {{"work", "compress.com"}, {"work", "compress.exe"}, {"pathB", "compress.exe"}},
+       "pathB/compress.exe"},
+      {"a batch file is no compressor", {{"own", "compress.bat"}, {"pathA", "compress.exe"}}, "pathA/compress.exe"},
+      {"only the Unix compress and look-alikes",
+       {{"pathA", "compress"}, {"work", "compress.exe"}, {"own", "compress.com"}, {"pathB", "compress.bat"}},
        ""},
-      {".com before .exe in one folder", {{"pathA", "compress.exe"}, {"pathA", "compress.com"}}, "pathA/compress.com",
-       ""},
-      {"PATH in its order", {{"pathB", "compress.com"}, {"pathA", "compress.exe"}}, "pathA/compress.exe", ""},
-      {"the second PATH folder", {{"pathB", "compress.exe"}}, "pathB/compress.exe", ""},
-      {"letter case does not matter", {{"pathA", "COMPRESS.EXE"}}, "pathA/COMPRESS.EXE", ""},
-      {"lower case first of two spellings", {{"pathA", "Compress.exe"}, {"pathA", "compress.exe"}}, "pathA/compress.exe",
-       ""},
-      {"a folder named compress.exe is passed over", {{"work", "compress.exe/"}, {"pathB", "compress.exe"}},
-       "pathB/compress.exe", ""},
-      {"only the Unix compress", {{"pathA", "compress"}, {"work", "compress"}, {"own", "compress"}}, "",
-       "no compress.com, compress.exe or compress.bat"},
-      {"a batch file is found but not run", {{"work", "compress.bat"}, {"pathA", "compress.exe"}}, "",
-       "is a batch file, which is not run"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,7 +180,9 @@ TEST(Interpreter, CompressIsFoundAsADosShellFindsItAndTheUnixOneNeverRuns) {
     if (c.winner.empty()) {
       EXPECT_EQ(r.exitCode, 1);
       EXPECT_TRUE(calls.empty()) << calls.front().front();
-      EXPECT_NE(s.ErrorLog().find(c.logged), std::string::npos) << s.ErrorLog();
+      EXPECT_EQ(s.LogLines(s.ErrorLog()),
+                Words{"kestrel-run - '_tempcom.bat' line 1: compress: no compress.exe beside the interpreter or in a "
+                      "folder of PATH"});
     } else {
       EXPECT_EQ(r.exitCode, 0) << r.err;
       const size_t slash = c.winner.find('/');
@@ -221,28 +235,48 @@ TEST(Interpreter, FailuresAreLoggedAndTheNextLineRuns) {
       "compress b.txt b.tx_\r\n"              // 6: runs
       "del _tempcom.bat\r\n");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(s.LogLines(s.ErrorLog()),
-            (Words{"kestrel-run - '_tempcom.bat' line 1: '" + s.own +
-                       "/compress.exe' failed with exit status 1: compress: cannot open 'missing.txt': No such file or "
-                       "directory",
-                   "kestrel-run - '_tempcom.bat' line 2: cannot run the line 'bogus x': unknown command",
-                   "kestrel-run - '_tempcom.bat' line 3: cannot run the line 'compress \"unclosed': a double quote is "
-                   "not closed",
-                   "kestrel-run - '_tempcom.bat' line 4: del: cannot delete 'nothing-here': No such file or directory",
-                   "kestrel-run - '_tempcom.bat' line 5: ren: 'b.txt' is not renamed to 'c.txt': a file of that name "
-                   "already exists"}));
+  EXPECT_EQ(
+      s.LogLines(s.ErrorLog()),
+      (Words{"kestrel-run - '_tempcom.bat' line 1: '" + s.own +
+                 "/compress.exe' failed with exit status 1: compress.exe: cannot open 'missing.txt': No such file or "
+                 "directory",
+             "kestrel-run - '_tempcom.bat' line 2: cannot run the line 'bogus x': unknown command",
+             "kestrel-run - '_tempcom.bat' line 3: cannot run the line 'compress \"unclosed': a double quote is "
+             "not closed",
+             "kestrel-run - '_tempcom.bat' line 4: del: cannot delete 'nothing-here': No such file or directory",
+             "kestrel-run - '_tempcom.bat' line 5: ren: 'b.txt' is not renamed to 'c.txt': a file of that name "
+             "already exists"}));
   EXPECT_EQ(Listing(s.work), (Words{"b.tx_", "b.txt", "c.txt"}));
   EXPECT_EQ(ExpandFile(s.work + "/b.tx_", s.dir / "back"), 1);
   EXPECT_EQ(ReadWholeFile(s.dir / "back"), "b");
 
-  // A signal that ends the compressor, and a compressor's own failure with its last line.
+  // A compressor's own failure with its last line.
   ScriptPlace t;
   t.Fake(t.own, "compress.exe");
   t.env.Set("FAKE_COMPRESS_EXIT", "3");
-  t.Run("compress a b\r\n");
+  EXPECT_EQ(t.Run("compress a b\r\n").exitCode, 1);
   EXPECT_EQ(t.LogLines(t.ErrorLog()), (Words{"kestrel-run - '_tempcom.bat' line 1: '" + t.own +
                                              "/compress.exe' failed with exit status 3: fake compress: told to fail "
                                              "with 3"}));
+}
+
+// A compressor that a signal ends has failed, though it set no exit status: the line is logged as
+// such and the run fails, with no ren after it to fail in its place.
+TEST(Interpreter, ACompressorEndedByASignalIsAFailure) {
+  const std::vector<std::pair<int, std::string>> signals = {
+      {SIGKILL, "Killed"}, {SIGSEGV, "Segmentation fault"}, {SIGTERM, "Terminated"}};
+  for (const auto& [sig, name] : signals) {
+    SCOPED_TRACE(name);
+    ScriptPlace s;
+    s.Fake(s.own, "compress.exe");
+    s.env.Set("FAKE_COMPRESS_SIGNAL", std::to_string(sig));
+    RunResult r = s.Run("compress a b\r\ndel _tempcom.bat\r\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(s.LogLines(s.ErrorLog()),
+              (Words{"kestrel-run - '_tempcom.bat' line 1: '" + s.own + "/compress.exe' was ended by signal " +
+                     std::to_string(sig) + " (" + name + ")"}));
+    EXPECT_FALSE(PathExists(s.work + "/b"));
+  }
 }
 
 TEST(Interpreter, WrongCommandLinesAndUnreadableScriptsAreLogged) {
@@ -368,6 +402,89 @@ TEST(Interpreter, ASecondScriptWrittenOverTheFirstWhileItRunsSurvivesTheFirstsDe
     EXPECT_EQ(Listing(s.work), (Words{"One.tx_", "Two.tx_"}));
     EXPECT_EQ(s.ErrorLog(), "");
   }
+}
+
+// A running program that started the script hears of its failures: the interpreter sends them,
+// once, to the socket $KESTREL_REPORT_SOCKET names, and the log has them too. Without a listener
+// the log is all there is, and the run still ends at once.
+TEST(Interpreter, FailuresAreReportedToTheRunningProgram) {
+  ScriptPlace s;
+  s.RealCompress(s.own);
+  s.dir.MakeFile("work/a.txt", "a");
+  const std::string socket = s.dir / "report.socket";
+  platform::UniqueFd listener = platform::local_socket::Listen(socket);
+  ASSERT_TRUE(listener);
+  std::string received;
+  std::thread program([&] {
+    // The running program's side: one connection, one request line, answered DONE.
+    const auto deadline = platform::local_socket::Clock::now() + std::chrono::seconds(20);
+    platform::UniqueFd c;
+    while (!c && platform::local_socket::Clock::now() < deadline) {
+      c = platform::local_socket::Accept(listener.Get());
+      if (!c) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!c) return;
+    std::string pending;
+    if (auto line = platform::local_socket::ReadLine(c.Get(), pending, 4096, deadline)) received = *line;
+    platform::local_socket::SendAll(c.Get(), "DONE\n", deadline);
+  });
+  s.env.Set("KESTREL_REPORT_SOCKET", socket);
+  RunResult r = s.Run("compress missing.txt missing.tx_\r\nren a.txt \"a.txt\"\r\nren nothing \"x\"\r\n");
+  program.join();
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(received,
+            "REPORT The file 'missing.txt' was not compressed to 'missing.tx_': '" + s.own +
+                "/compress.exe' failed with exit status 1: compress.exe: cannot open 'missing.txt': No such file or "
+                "directory%0D%0AThe compressed file 'nothing' did not get its name 'x': ren: cannot rename 'nothing' "
+                "to 'x': No such file or directory");
+  EXPECT_EQ(s.LogLines(s.ErrorLog()).size(), 2u);
+
+  // No one listens any more (a program killed leaves its socket file): logged all the same, and
+  // the run ends soon.
+  listener.Reset();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(s.Run("ren nothing \"x\"\r\n").exitCode, 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  EXPECT_EQ(s.LogLines(s.ErrorLog()).size(), 3u);
+}
+
+// The script's bytes are its file names' bytes: in a Latin-1 locale a name valid there (and a name
+// in UTF-8 on the same disk) is compressed and renamed as it stands.
+TEST(Interpreter, NamesInANonUtf8LocaleAreTakenAsTheyStand) {
+  const char* latin1 = "en_US.ISO-8859-1";
+  if (!std::setlocale(LC_CTYPE, latin1)) GTEST_SKIP() << "no " << latin1 << " locale on this system";
+  std::setlocale(LC_CTYPE, "C");
+  for (const std::string& name : {std::string("caf\xE9.txt"), std::string("caf\xC3\xA9.txt")}) {
+    SCOPED_TRACE(name);
+    ScriptPlace s;
+    s.RealCompress(s.own);
+    s.env.Set("LC_ALL", latin1);
+    WriteBytes(s.work + "/" + name, "data of " + name);
+    const std::string packed = name.substr(0, name.size() - 1) + "_";
+    RunResult r = s.Run("compress " + name + " X.TX_\r\nren X.TX_ \"" + packed + "\"\r\ndel _tempcom.bat\r\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err << s.ErrorLog();
+    EXPECT_EQ(Listing(s.work), (Words{packed, name}));
+    EXPECT_EQ(ExpandFile(s.work + "/" + packed, s.dir / "back"), static_cast<int64_t>(name.size() + 8));
+  }
+}
+
+// The script deletes itself only under the lock its writers take: while a writer (a copy of the
+// program about to write a new script) holds it, the script waits and stays.
+TEST(Interpreter, TheSelfDeletionWaitsForTheScriptsLock) {
+  ScriptPlace s;
+  s.Fake(s.own, "compress.exe");
+  int error = 0;
+  platform::UniqueFd lock = platform::LockExclusive(s.work, std::chrono::milliseconds(1000), error);
+  ASSERT_TRUE(lock) << error;
+  RunResult r;
+  std::thread run([&] { r = s.Run("compress a b\r\ndel _tempcom.bat\r\n"); });
+  EXPECT_TRUE(WaitUntil([&] { return !s.Calls().empty(); }, std::chrono::seconds(20)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(PathExists(s.script)) << "deleted while a writer held the lock";
+  lock.Reset();
+  run.join();
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(PathExists(s.script));
 }
 
 }  // namespace

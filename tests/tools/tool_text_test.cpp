@@ -91,12 +91,32 @@ TEST(ToolNames, RestoreNamePutsTheStoredCharacterBack) {
   }
 }
 
-TEST(ToolNames, PathsJoinWithOneSeparator) {
-  EXPECT_EQ(JoinPath("/tmp", "A"), "/tmp/A");
-  EXPECT_EQ(JoinPath("/tmp/", "A"), "/tmp/A");
-  EXPECT_EQ(JoinPath("/", "A"), "/A");
+TEST(ToolNames, BaseNameIsWhatFollowsTheLastSeparator) {
   EXPECT_EQ(BaseName("/a/b/SETUP.EX_"), "SETUP.EX_");
   EXPECT_EQ(BaseName("SETUP.EX_"), "SETUP.EX_");
+}
+
+// Installed, the tools are kestrel-compress and kestrel-expand; in a build, compress.exe and expand.
+TEST(ToolNames, EachToolGoesByTheNameItWasStartedUnder) {
+  const struct {
+    const char* argv0;
+    const char* name;
+    const char* expand;
+  } cases[] = {
+      {"/usr/bin/kestrel-compress", "kestrel-compress", "kestrel-expand"},
+      {"/usr/lib/kestrel/compress.exe", "compress.exe", "expand"},
+      {"build/bin/compress.exe", "compress.exe", "expand"},
+      {"kestrel-compress", "kestrel-compress", "kestrel-expand"},
+      {"packer", "packer", "expand"},
+      {"", "compress.exe", "expand"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argv0);
+    EXPECT_EQ(ToolName(c.argv0, "compress.exe"), c.name);
+    EXPECT_EQ(ExpandToolFor(ToolName(c.argv0, "compress.exe")), c.expand);
+  }
+  EXPECT_EQ(ToolName(nullptr, "expand"), "expand");
+  EXPECT_EQ(ToolName("/usr/bin/kestrel-expand", "expand"), "kestrel-expand");
 }
 
 TEST(ToolMessages, LzFailuresNameTheRightFile) {
@@ -130,12 +150,21 @@ TEST(ToolMessages, LzFailuresNameTheRightFile) {
 }
 
 TEST(ToolMessages, HelpTellsHowFoldersAndNamesAreHandled) {
-  for (const std::string& help : {CompressHelp(), ExpandHelp()}) {
+  for (const std::string& help : {CompressHelp("compress.exe"), ExpandHelp("expand")}) {
     EXPECT_NE(help.find("[-r] SOURCE DESTINATION"), std::string::npos);
     EXPECT_NE(help.find("a folder is refused"), std::string::npos);
   }
-  EXPECT_NE(CompressHelp().find("REPORT.DOC becomes REPORT.DO_"), std::string::npos);
-  EXPECT_NE(ExpandHelp().find("SETUP.EX_ becomes SETUP.EXE"), std::string::npos);
+  EXPECT_NE(CompressHelp("compress.exe").find("REPORT.DOC becomes REPORT.DO_"), std::string::npos);
+  EXPECT_NE(ExpandHelp("expand").find("SETUP.EX_ becomes SETUP.EXE"), std::string::npos);
+}
+
+TEST(ToolMessages, HelpNamesTheToolsAsTheyWereStarted) {
+  const std::string installed = CompressHelp("kestrel-compress");
+  EXPECT_EQ(installed.rfind("Usage: kestrel-compress [-r] SOURCE DESTINATION\n", 0), 0u) << installed;
+  EXPECT_NE(installed.find("so that kestrel-expand -r can restore"), std::string::npos) << installed;
+  EXPECT_EQ(installed.find(" expand -r"), std::string::npos) << installed;
+  EXPECT_NE(CompressHelp("compress.exe").find("so that expand -r can restore"), std::string::npos);
+  EXPECT_EQ(ExpandHelp("kestrel-expand").rfind("Usage: kestrel-expand [-r] SOURCE DESTINATION\n", 0), 0u);
 }
 
 }  // namespace

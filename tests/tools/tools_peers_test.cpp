@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/lz/lz_test_support.h"
+#include "tests/support/peer_programs.h"
 #include "tests/support/temp_dir.h"
 
 namespace kestrel::test {
@@ -17,6 +18,8 @@ std::vector<std::pair<const char*, std::string>> Inputs() {
 }
 
 TEST(ToolsPeers, PeersReadWhatCompressWrites) {
+  const std::string missing = MissingPeers();
+  ASSERT_TRUE(missing.empty()) << missing;
   TempDir dir;
   for (const auto& [name, data] : Inputs()) {
     SCOPED_TRACE(name);
@@ -39,6 +42,8 @@ TEST(ToolsPeers, PeersReadWhatCompressWrites) {
 }
 
 TEST(ToolsPeers, ExpandReadsWhatMscompressWrites) {
+  const std::string missing = MissingPeers();
+  ASSERT_TRUE(missing.empty()) << missing;
   TempDir dir;
   for (const auto& [name, data] : Inputs()) {
     if (data.size() < 16) continue;  // mscompress damages inputs of 1 to 15 bytes

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/version.h"
 #include "tests/lz/lz_test_support.h"
@@ -48,7 +49,10 @@ using Names = std::vector<std::string>;
 TEST(Tools, HelpAndWrongCommandLines) {
   for (const char* exe : {COMPRESS_EXE, EXPAND_EXE}) {
     SCOPED_TRACE(exe);
-    const std::string tool = std::string(exe).find("compress") != std::string::npos ? "compress" : "expand";
+    // By the file name: the folders above may hold either word.
+    const std::string tool = std::filesystem::path(exe).filename().string().find("compress") != std::string::npos
+                                 ? "compress.exe"
+                                 : "expand";
     RunResult help = Tool(exe, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: " + tool + " [-r] SOURCE DESTINATION\n", 0), 0u) << help.out;
@@ -70,6 +74,51 @@ TEST(Tools, HelpAndWrongCommandLines) {
       EXPECT_EQ(r.err, tool + ": " + what + usage);
     }
   }
+}
+
+// Installed, the tools are links named kestrel-compress and kestrel-expand: they go by those names,
+// and compress points to kestrel-expand, never to the other Unix expand.
+TEST(Tools, InstalledNamesAreTheNamesTheyUse) {
+  TempDir dir;
+  ASSERT_EQ(symlink(COMPRESS_EXE, (dir / "kestrel-compress").c_str()), 0);
+  ASSERT_EQ(symlink(EXPAND_EXE, (dir / "kestrel-expand").c_str()), 0);
+  for (const char* tool : {"kestrel-compress", "kestrel-expand"}) {
+    SCOPED_TRACE(tool);
+    RunResult help = RunProgram({dir / tool, "--help"});
+    EXPECT_EQ(help.out.rfind(std::string("Usage: ") + tool + " [-r] SOURCE DESTINATION\n", 0), 0u) << help.out;
+    EXPECT_EQ(RunProgram({dir / tool, "--version"}).out, std::string(tool) + " (Kestrel) " + kVersionText + "\n");
+    RunResult wrong = RunProgram({dir / tool, "a"});
+    EXPECT_EQ(wrong.err, std::string(tool) + ": SOURCE and DESTINATION are needed (usage: " + tool +
+                             " [-r] SOURCE DESTINATION; " + tool + " --help tells more)\n");
+    ExpectFailure(RunProgram({dir / tool, dir / "missing", dir / "out"}),
+                  std::string(tool) + ": cannot open '" + dir / "missing" + "': No such file or directory");
+  }
+  const std::string help = RunProgram({dir / "kestrel-compress", "--help"}).out;
+  EXPECT_NE(help.find("so that kestrel-expand -r can restore"), std::string::npos) << help;
+  EXPECT_EQ(help.find(" expand -r"), std::string::npos) << help;
+}
+
+// A FIFO without a writer is refused at once (reading it would wait forever, or drain it), and so
+// is a device.
+TEST(Tools, SourcesThatAreNotRegularFilesAreRefused) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  dir.MakeFolder("folder");
+  const std::string notRegular = "' is not a regular file (a pipe, device or socket cannot be read as one)";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{EXPAND_EXE, dir / "fifo", dir / "out"}, "expand: '" + dir / "fifo" + notRegular},
+      {{EXPAND_EXE, "-r", dir / "fifo", dir / "folder"}, "expand: '" + dir / "fifo" + notRegular},
+      {{EXPAND_EXE, "/dev/zero", dir / "out"}, "expand: '/dev/zero" + notRegular},
+      {{COMPRESS_EXE, dir / "fifo", dir / "out"}, "compress.exe: '" + dir / "fifo" + notRegular},
+  };
+  for (const auto& [argv, line] : cases) {
+    SCOPED_TRACE(argv.back());
+    RunResult r = RunProgram(argv, "/dev/null", 10000);
+    EXPECT_FALSE(r.timedOut);
+    ExpectFailure(r, line);
+  }
+  EXPECT_EQ(Listing(dir.path()), (Names{"fifo", "folder"}));
+  EXPECT_EQ(Listing(dir / "folder"), Names{});
 }
 
 TEST(Tools, CompressThenExpandGivesTheFileBack) {
@@ -107,6 +156,29 @@ TEST(Tools, RestoreOptionNamesBothWays) {
   WriteBytes(dir / "in/NOTES_", data);
   ExpectSilentSuccess(Compress({"-r", dir / "in/NOTES_", dir / "packed"}));
   EXPECT_EQ(StoredChar(dir / "packed/NOTES_"), '_');
+}
+
+// An existing DESTINATION stays the same file, also in a folder that cannot be written.
+TEST(Tools, AnExistingDestinationKeepsItsIdentityAlsoInAReadOnlyFolder) {
+  TempDir dir;
+  const std::string data = TextBytes(100000);
+  WriteBytes(dir / "in", data);
+  WriteBytes(dir / "in._", Encoded(data));
+  const std::string folder = dir.MakeFolder("ro"), old = dir / "ro/old";
+  WriteBytes(old, "old content");
+  ASSERT_EQ(link(old.c_str(), (dir / "ro/other").c_str()), 0);
+  ASSERT_EQ(chmod(old.c_str(), 0604), 0);
+  ReadOnlyFolder ro(folder, old);
+  if (!ro.error().empty()) GTEST_SKIP() << "no read-only folder here: " << ro.error();
+  const FileIdentity before = IdentityOf(old);
+
+  ExpectSilentSuccess(Compress({dir / "in", old}));
+  EXPECT_EQ(ReadWholeFile(dir / "ro/other"), Encoded(data));
+  EXPECT_EQ(IdentityOf(old), before);
+  ExpectSilentSuccess(Expand({dir / "in._", old}));
+  EXPECT_TRUE(ReadWholeFile(dir / "ro/other") == data);
+  EXPECT_EQ(IdentityOf(old), before);
+  EXPECT_EQ(Listing(folder), (Names{"old", "other"}));
 }
 
 TEST(Tools, ExpandOntoItsOwnSource) {
@@ -148,34 +220,43 @@ void RunFailureCases(const char* exe, const std::vector<FailureCase>& cases,
 TEST(Tools, CompressFailuresLeaveEverythingAsItWas) {
   const std::vector<std::pair<std::string, std::string>> files = {
       {"REPORT.DOC", TextBytes(5000)}, {"NAME_", "underscore"}, {"r\xC3\xA9sum\xC3\xA9", "accent"}, {"old", "old"}};
-  RunFailureCases(COMPRESS_EXE,
-                  {
-                      {"missing source", {"missing", "out"}, "compress: cannot open '@/missing': No such file or directory"},
-                      {"folder as source", {"folder", "out"}, "compress: cannot open '@/folder': Is a directory"},
-                      {"device as source", {"/dev/zero", "out"}, "compress: '/dev/zero' is not a regular file"},
-                      {"folder without -r", {"REPORT.DOC", "folder"},
-                       "compress: '@/folder' is a folder: give the output's file name, or use -r to name it after the "
-                       "source"},
-                      {"missing folder", {"REPORT.DOC", "nowhere/out"},
-                       "compress: cannot create '@/nowhere/out': No such file or directory"},
-                      {"same file", {"REPORT.DOC", "REPORT.DOC"}, "compress: the output '@/REPORT.DOC' is the source itself"},
-                      {"own name in own folder", {"-r", "NAME_", "."},
-                       "compress: the compressed name of '@/NAME_' is its own name (it ends in \"_\"); give another "
-                       "DESTINATION"},
-                      {"last character not ASCII", {"-r", "r\xC3\xA9sum\xC3\xA9", "folder"},
-                       "compress: the last character of '@/r\xC3\xA9sum\xC3\xA9' cannot be stored (printable ASCII "
-                       "only); name the output or leave out -r"},
-                      {"control characters in a name", {"line\nbreak\x7F", "out"},
-                       "compress: cannot open '@/line\\x0Abreak\\x7F': No such file or directory"},
-                  },
-                  files);
+  RunFailureCases(
+      COMPRESS_EXE,
+      {
+          {"missing source", {"missing", "out"}, "compress.exe: cannot open '@/missing': No such file or directory"},
+          {"folder as source", {"folder", "out"}, "compress.exe: cannot open '@/folder': Is a directory"},
+          {"device as source",
+           {"/dev/zero", "out"},
+           "compress.exe: '/dev/zero' is not a regular file (a pipe, device or socket cannot be read as one)"},
+          {"folder without -r",
+           {"REPORT.DOC", "folder"},
+           "compress.exe: '@/folder' is a folder: give the output's file name, or use -r to name it after the "
+           "source"},
+          {"missing folder",
+           {"REPORT.DOC", "nowhere/out"},
+           "compress.exe: cannot create '@/nowhere/out': No such file or directory"},
+          {"same file", {"REPORT.DOC", "REPORT.DOC"}, "compress.exe: the output '@/REPORT.DOC' is the source itself"},
+          {"own name in own folder",
+           {"-r", "NAME_", "."},
+           "compress.exe: the compressed name of '@/NAME_' is its own name (it ends in \"_\"); give another "
+           "DESTINATION"},
+          {"last character not ASCII",
+           {"-r", "r\xC3\xA9sum\xC3\xA9", "folder"},
+           "compress.exe: the last character of '@/r\xC3\xA9sum\xC3\xA9' cannot be stored (printable ASCII "
+           "only); name the output or leave out -r"},
+          {"control characters in a name",
+           {"line\nbreak\x7F", "out"},
+           "compress.exe: cannot open '@/line\\x0Abreak\\x7F': No such file or directory"},
+      },
+      files);
 }
 
 TEST(Tools, CompressRefusesALinkToItsSourceAndHugeFiles) {
   TempDir dir;
   WriteBytes(dir / "in", "data");
   ASSERT_EQ(link((dir / "in").c_str(), (dir / "hard").c_str()), 0);
-  ExpectFailure(Compress({dir / "in", dir / "hard"}), "compress: the output '" + dir / "hard" + "' is the source itself");
+  ExpectFailure(Compress({dir / "in", dir / "hard"}),
+                "compress.exe: the output '" + dir / "hard" + "' is the source itself");
   EXPECT_EQ(ReadWholeFile(dir / "hard"), "data");
 
   // 4 GiB, sparse: refused before anything is read.
@@ -184,7 +265,7 @@ TEST(Tools, CompressRefusesALinkToItsSourceAndHugeFiles) {
   ASSERT_EQ(ftruncate(fd, 0x100000000LL), 0);
   close(fd);
   ExpectFailure(Compress({dir / "huge", dir / "out"}),
-                "compress: '" + dir / "huge" + "' is 4 GiB or larger, more than a compressed file can hold");
+                "compress.exe: '" + dir / "huge" + "' is 4 GiB or larger, more than a compressed file can hold");
   EXPECT_EQ(Listing(dir.path()), (Names{"hard", "huge", "in"}));
 }
 
@@ -256,7 +337,8 @@ TEST(Tools, CompressStopsCleanlyWhenTheDiskFillsWhileItWorks) {
   TempDir dir;
   WriteBytes(dir / "in", RandomBytes(1 << 20, 9));
   for (int i = 0; i < 6; ++i)
-    ExpectFailure(Compress({dir / "in", "/dev/full"}), "compress: cannot write '/dev/full': No space left on device");
+    ExpectFailure(Compress({dir / "in", "/dev/full"}),
+                  "compress.exe: cannot write '/dev/full': No space left on device");
 }
 
 // A kernel attribute claims 4096 bytes and gives fewer: to compress it is a file that shrank.
@@ -266,7 +348,8 @@ TEST(Tools, CompressNoticesASourceThatGivesFewerBytesThanItsSize) {
     struct stat st {};
     const std::string content = ReadWholeFile(attribute);
     if (stat(attribute, &st) != 0 || content.empty() || content.size() >= static_cast<size_t>(st.st_size)) continue;
-    ExpectFailure(Compress({attribute, dir / "out"}), "compress: '" + std::string(attribute) + "' became shorter while it was read");
+    ExpectFailure(Compress({attribute, dir / "out"}),
+                  "compress.exe: '" + std::string(attribute) + "' became shorter while it was read");
     EXPECT_EQ(Listing(dir.path()), Names{});
     return;
   }
@@ -283,7 +366,8 @@ TEST(Tools, CompressWithoutMemoryForItsBuffersSaysSo) {
   for (size_t kib = 2048; kib <= 65536; kib += 256) {
     const std::string limit = "--as=" + std::to_string(kib * 1024);
     if (RunProgram({prlimit, limit, "--", COMPRESS_EXE, "--help"}).exitCode != 0) continue;
-    ExpectFailure(RunProgram({prlimit, limit, "--", COMPRESS_EXE, dir / "in", dir / "out"}), "compress: not enough memory");
+    ExpectFailure(RunProgram({prlimit, limit, "--", COMPRESS_EXE, dir / "in", dir / "out"}),
+                  "compress.exe: not enough memory");
     EXPECT_EQ(Listing(dir.path()), Names{"in"});
     return;
   }
@@ -305,12 +389,13 @@ TEST(Tools, ReadOnlyFolderFullDiskAndUnreadableSource) {
 
   for (std::string name : {"old", "new"}) {
     const std::string readOnly = ro + "/" + name, full = small + "/" + name;
-    ExpectFailure(Compress({dir / "in", readOnly}), "compress: cannot create '" + readOnly + "': Read-only file system");
+    ExpectFailure(Compress({dir / "in", readOnly}),
+                  "compress.exe: cannot create '" + readOnly + "': Read-only file system");
     ExpectFailure(Expand({dir / "in._", readOnly}), "expand: cannot create '" + readOnly + "': Read-only file system");
-    ExpectFailure(Compress({dir / "in", full}), "compress: cannot write '" + full + "': No space left on device");
+    ExpectFailure(Compress({dir / "in", full}), "compress.exe: cannot write '" + full + "': No space left on device");
     ExpectFailure(Expand({dir / "in._", full}), "expand: cannot write '" + full + "': No space left on device");
   }
-  ExpectFailure(Compress({dir / "in", "/dev/full"}), "compress: cannot write '/dev/full': No space left on device");
+  ExpectFailure(Compress({dir / "in", "/dev/full"}), "compress.exe: cannot write '/dev/full': No space left on device");
   ExpectFailure(Expand({dir / "in._", "/dev/full"}), "expand: cannot write '/dev/full': No space left on device");
   EXPECT_EQ(Listing(ro), (Names{"old"}));
   EXPECT_EQ(Listing(small), (Names{"old"}));
@@ -320,7 +405,8 @@ TEST(Tools, ReadOnlyFolderFullDiskAndUnreadableSource) {
   // A write-only kernel attribute cannot be opened for reading, not even by root.
   for (const char* writeOnly : {"/sys/bus/pci/drivers_probe", "/sys/bus/platform/drivers_probe", "/sys/bus/cpu/uevent"}) {
     if (access(writeOnly, F_OK) != 0) continue;
-    ExpectFailure(Compress({writeOnly, dir / "out"}), "compress: cannot open '" + std::string(writeOnly) + "': Permission denied");
+    ExpectFailure(Compress({writeOnly, dir / "out"}),
+                  "compress.exe: cannot open '" + std::string(writeOnly) + "': Permission denied");
     ExpectFailure(Expand({writeOnly, dir / "out"}), "expand: cannot open '" + std::string(writeOnly) + "': Permission denied");
     EXPECT_FALSE(PathExists(dir / "out"));
     return;

@@ -97,6 +97,22 @@ def selected(row):
     return row.get_state_set().contains(Atspi.StateType.SELECTED)
 
 
+def click(node):
+    xdotool("mousemove", *centre(node))
+    xdotool("click", 1)
+
+
+# What a user does to run a command on a file: a click on its row, then on the command's button.
+def click_file_and_button(app, name, button_name):
+    row = wait_for("the row " + name, lambda: file_rows(app).get(name))
+    click(row)
+    wait_for(name + " selected", lambda: selected(file_rows(app)[name]))
+    button = [n for n in walk(app) if role(n) == "push button" and n.get_name() == button_name]
+    if len(button) != 1:
+        fail("%d %s buttons" % (len(button), button_name))
+    click(button[0])
+
+
 def expand_to_windows(app):
     return [c for c in children(app) if c is not None and c.get_name() == "Expand To" and showing(c)]
 

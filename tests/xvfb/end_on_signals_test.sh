@@ -36,14 +36,15 @@ for signal in TERM HUP INT; do
   echo "SIG$signal: ended through its shut-down"
 done
 
-# The settings file is a folder: the shut-down's first write fails and its error box waits.
+# The settings file is a folder: the first write, at start-up, fails and its box waits. A signal
+# asks for the shut-down, which waits for the box; a second signal ends the program at once.
 rm -f "$ini" && mkdir "$ini"
 start_program "$program"
-window=$(wait_for_window "$program_pid" Kestrel)
-wait_until 10 is_viewable "$window" || fail "the main window is not mapped"
+box=$(wait_for_window "$program_pid" Kestrel)
+wait_until 10 is_viewable "$box" || fail "the settings box is not mapped"
 kill -TERM "$program_pid"
-error_box() { [ "$(visible_windows_of "$program_pid" | wc -l)" -gt 0 ] && [ -n "$(windows_of "$program_pid" Kestrel | grep -vx "$window" || true)" ]; }
-wait_until 10 error_box || fail "no error box during the shut-down"
+sleep 1
+kill -0 "$program_pid" 2>/dev/null || fail "the first SIGTERM did not wait for the open box"
 kill -TERM "$program_pid"
 wait_for_exit "$program_pid" 5
 [ "$exit_status" -eq 143 ] || fail "a second SIGTERM gave status $exit_status, not 143 (ended by the signal)"

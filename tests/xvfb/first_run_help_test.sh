@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The first start of the real program under Xvfb and openbox opens the help window "Help - Kestrel"
-# beside the main window, on its contents; the next start opens the main window alone, and F1 in it
+# over the main window, on its contents; the next start opens the main window alone, and F1 in it
 # opens the help.
 # Usage: first_run_help_test.sh KESTREL
 source "$(dirname "$0")/xvfb_session.sh"
@@ -15,6 +15,14 @@ main=$(wait_for_window "$program_pid" Kestrel)
 help=$(wait_for_window "$program_pid" "Help - Kestrel")
 wait_until 10 is_viewable "$main" || fail "the main window is not mapped"
 wait_until 10 is_viewable "$help" || fail "the help window is not mapped"
+# Over the main window: later in the window manager's stacking order, which lists the bottom first.
+stack_index() {
+  xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep -n -x "$(printf '0x%x' "$1")" | cut -d: -f1
+}
+help_above_main() { [ "$(stack_index "$help")" -gt "$(stack_index "$main")" ] 2>/dev/null; }
+wait_until 10 help_above_main || fail "the help window is behind the main window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+sleep 1  # and stays there once the main window has settled
+help_above_main || fail "the main window came over the help window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
 ini="$XDG_CONFIG_HOME/Kestrel/Kestrel.ini"
 [ "$(ini_value "$ini" Settings RunOnce)" = "1" ] || fail "RunOnce is not 1: $(cat "$ini")"
 ls "$XDG_CACHE_HOME"/Kestrel/help/*/kestrel.qhc >/dev/null 2>&1 || fail "no copy of the help in the cache"

@@ -8,7 +8,7 @@ Run with Debian's python3. Exits non-zero with a message on the first failed che
 """
 import sys
 
-from atspi_session import (Atspi, application, centre, children, fail, file_rows, role, selected, showing, wait_for,
+from atspi_session import (Atspi, application, children, click_file_and_button, fail, role, showing, wait_for,
                            walk, xdotool)
 
 
@@ -16,15 +16,7 @@ def main():
     pid, name, button_name, dialog_name, status = sys.argv[1:6]
     proposed = sys.argv[6] if len(sys.argv) > 6 else None
     app = wait_for("the application on the accessibility bus", lambda: application(int(pid)))
-    row = wait_for("the row " + name, lambda: file_rows(app).get(name))
-    xdotool("mousemove", *centre(row))
-    xdotool("click", 1)
-    wait_for(name + " selected", lambda: selected(file_rows(app)[name]))
-    button = [n for n in walk(app) if role(n) == "push button" and n.get_name() == button_name]
-    if len(button) != 1:
-        fail("%d %s buttons" % (len(button), button_name))
-    xdotool("mousemove", *centre(button[0]))
-    xdotool("click", 1)
+    click_file_and_button(app, name, button_name)
 
     def dialogs():
         return [c for c in children(app) if c is not None and c.get_name() == dialog_name and showing(c)]

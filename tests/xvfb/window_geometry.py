@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Reads the running Kestrel window's controls through the accessibility interface (AT-SPI) and
-checks their geometry against the designed layout: each control where its twips put it (15 twips a
-pixel, relative to the area below the menu bar), inside the window, and no two overlapping.
+checks their geometry against the designed layout: each control within a screen pixel of where its
+twips put it (15 twips a logical pixel, relative to the area below the menu bar) times the scale
+factor, inside the window, and no two overlapping. The accessibility interface gives logical
+pixels; SCALE (1 unless given) turns them into the screen's.
 Prints the controls as JSON lines for the shell script; exits 1 with the reasons on a mismatch.
-Usage: window_geometry.py PID   (run with Debian's python3, which has the GObject bindings)"""
+Usage: window_geometry.py PID [SCALE]   (run with Debian's python3, which has the GObject bindings)"""
 import json
 import sys
 
@@ -32,6 +34,7 @@ def overlap(a, b):
 
 def main():
     pid = int(sys.argv[1])
+    scale = float(sys.argv[2]) if len(sys.argv) > 2 else 1.0
     app = wait_for("the application on the accessibility bus", lambda: application(pid))
     window = wait_for("the main window in the tree",
                       lambda: next((c for c in children(app) if role(c) == "filler" and c.get_name() == "Kestrel"), None))
@@ -50,10 +53,10 @@ def main():
             errors.append(f"{key[0]} {key[1]!r} is not reachable")
             continue
         x, y, w, h = found[key]
-        want = [round(v / TWIPS_PER_PIXEL) for v in twips]
         got = [x - cx, y - cy, w, h]
-        if any(abs(g - v) > 1 for g, v in zip(got, want)):
-            errors.append(f"{key[0]} {key[1]!r} at {got}, designed {want}")
+        if any(abs(g * scale - t / TWIPS_PER_PIXEL * scale) > 1 for g, t in zip(got, twips)):
+            errors.append(f"{key[0]} {key[1]!r} at {[g * scale for g in got]} screen pixels, designed "
+                          f"{[round(t / TWIPS_PER_PIXEL * scale, 2) for t in twips]}")
         # The file list is designed to end at 7280 twips, 20 past the window's 7260: one or two
         # pixels of its border are cut off by the window, as designed, and no more.
         if not (win[0] <= x and win[1] <= y and x + w <= win[0] + win[2] + 2 and y + h <= win[1] + win[3]):

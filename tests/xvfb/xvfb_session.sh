@@ -67,9 +67,9 @@ start_window_manager() {
   fail "openbox did not start: $(cat "$WORK/openbox.log")"
 }
 
-# start_program PROGRAM: starts it in the work folder; its pid goes to $program_pid.
+# start_program PROGRAM [ARGUMENT...]: starts it in the work folder; its pid goes to $program_pid.
 start_program() {
-  (cd "$WORK/work" && exec "$1") >>"$WORK/program.log" 2>&1 &
+  (cd "$WORK/work" && exec "$@") >>"$WORK/program.log" 2>&1 &
   program_pid=$!
   session_pids+=("$program_pid")
 }

@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QHelpEngineCore>
 #include <QSqlDatabase>
-#include <QStandardPaths>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/linux/xdg_folders.h"
 #include "platform/run_time_error.h"
 
 namespace kestrel::platform::qthelp {
@@ -64,7 +64,9 @@ QString ReadText(const QString& path) {
 }  // namespace
 
 QString HelpCacheFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Kestrel/help");
+  const std::string cache = XdgFolder("XDG_CACHE_HOME", ".cache");
+  if (cache.empty()) return QString::fromStdString(OwnTempFolder("kestrel-help"));  // no usable home
+  return QString::fromStdString(cache) + QStringLiteral("/Kestrel/help");
 }
 
 UserCollection PrepareUserCollection(const QString& installed) {

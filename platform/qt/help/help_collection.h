@@ -12,7 +12,8 @@ struct UserCollection {
   QString problem;  // then why, in the viewer's words
 };
 
-// The per-user cache folder of the help: $XDG_CACHE_HOME/Kestrel/help (~/.cache/Kestrel/help).
+// The per-user cache folder of the help: $XDG_CACHE_HOME/Kestrel/help (~/.cache/Kestrel/help), or a
+// folder of its own below /tmp without a usable home.
 QString HelpCacheFolder();
 
 // Prepares the per-user copy of the collection at installed. A missing or damaged help file is

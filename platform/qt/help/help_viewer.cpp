@@ -1,6 +1,8 @@
 #include "platform/qt/help/help_viewer.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
@@ -13,8 +15,10 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/qt/help/help_collection.h"
 #include "platform/qt/help/help_page.h"
@@ -24,6 +28,10 @@ namespace kestrel::platform::qthelp {
 namespace {
 // Our help files keep their pages under this virtual folder, the pop-up topics in whatsthis/.
 constexpr const char* kVirtualFolder = "doc";
+
+// A window of the kind the main window is: a plain top-level one (not a dialog, box, tool window,
+// menu or tip).
+bool IsMainKind(const QWindow& w) { return w.type() == Qt::Window; }
 
 QWidget* Labelled(QWidget* field, const QString& label, QWidget* below) {
   auto* box = new QWidget;
@@ -138,6 +146,11 @@ void HelpViewer::BuildWindow() {
 void HelpViewer::ConnectEngine() {
   QHelpContentWidget* contents = engine_->contentWidget();
   connect(contents, &QHelpContentWidget::linkActivated, this, &HelpViewer::ShowTopic);
+  // One click on a topic opens it, as in every help window; the style's activation (a double click
+  // on most desktops) and Enter still do too.
+  connect(contents, &QHelpContentWidget::clicked, this, [this](const QModelIndex& index) {
+    if (QHelpContentItem* item = engine_->contentModel()->contentItemAt(index)) ShowTopic(item->url());
+  });
   connect(engine_->contentModel(), &QHelpContentModel::contentsCreated, this, [this, contents] {
     contents->expandToDepth(0);
     if (page_->source().isEmpty()) ShowTopic(RootUrl());
@@ -184,7 +197,9 @@ QUrl HelpViewer::RootUrl() const {
 
 void HelpViewer::ShowTopic(const QUrl& url) {
   if (!engine_ || !problem_.isEmpty()) return;
-  page_->Show(url.isRelative() ? RootUrl().resolved(url) : url);
+  const QUrl topic = url.isRelative() ? RootUrl().resolved(url) : url;
+  if (topic == page_->source()) return;  // a double click opens it once: Back goes where it came from
+  page_->Show(topic);
 }
 
 QString HelpViewer::PopupTopic(int topic) const {
@@ -199,9 +214,7 @@ void HelpViewer::ShowContents() {
     tabs_->setCurrentIndex(contentsTab_);
     if (page_->source().isEmpty() && engine_->contentModel()->rowCount() > 0) ShowTopic(RootUrl());
   }
-  show();
-  raise();
-  activateWindow();
+  ShowOnTop();
   if (contentsTab_ >= 0) engine_->contentWidget()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -211,10 +224,48 @@ void HelpViewer::ShowIndex(const QString& keyword) {
     indexField_->setText(keyword);
     indexField_->selectAll();
   }
+  ShowOnTop();
+  if (indexTab_ >= 0) indexField_->setFocus(Qt::OtherFocusReason);
+}
+
+void HelpViewer::ShowOnTop() {
   show();
   raise();
   activateWindow();
-  if (indexTab_ >= 0) indexField_->setFocus(Qt::OtherFocusReason);
+  // Opened while the program starts, the help comes before the main window, which the window
+  // manager then puts over it. So when no main window of the program is on screen yet, the help is
+  // raised again once one is drawn (within a few seconds).
+  const bool othersToCome = [this] {
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+      if (w != windowHandle() && IsMainKind(*w) && w->isExposed()) return false;
+    return true;
+  }();
+  if (!othersToCome || raiseWatch_) return;
+  raiseWatch_ = true;
+  qApp->installEventFilter(this);
+  QTimer::singleShot(kRaiseWatchMs, this, [this] { StopRaiseWatch(); });
+}
+
+void HelpViewer::StopRaiseWatch() {
+  if (!raiseWatch_) return;
+  raiseWatch_ = false;
+  qApp->removeEventFilter(this);
+}
+
+bool HelpViewer::eventFilter(QObject* watched, QEvent* e) {
+  if (raiseWatch_ && e->type() == QEvent::Expose && watched != windowHandle()) {
+    auto* window = qobject_cast<QWindow*>(watched);
+    if (window && window->isExposed() && IsMainKind(*window)) {
+      StopRaiseWatch();
+      // After the expose is handled: the window manager has stacked that window by then.
+      QTimer::singleShot(0, this, [this] {
+        if (!isVisible()) return;
+        raise();
+        activateWindow();
+      });
+    }
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 }  // namespace kestrel::platform::qthelp

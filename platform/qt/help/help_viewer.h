@@ -50,6 +50,12 @@ class HelpViewer : public QWidget {
   void ShowProblem();
   QUrl RootUrl() const;
   void RunSearch();
+  // Shows, raises and activates the window; opened before another window of the program is drawn
+  // (the first run opens the help before the main window shows), it is raised again after it.
+  void ShowOnTop();
+  void StopRaiseWatch();
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  static constexpr int kRaiseWatchMs = 10000;
 
   QString installed_;
   QString problem_;
@@ -61,6 +67,7 @@ class HelpViewer : public QWidget {
   QToolButton* forward_ = nullptr;
   bool indexing_ = false;
   bool searchPending_ = false;
+  bool raiseWatch_ = false;  // waiting for another window of the program to be drawn
   int contentsTab_ = -1, indexTab_ = -1, searchTab_ = -1;
 };
 

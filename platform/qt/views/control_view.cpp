@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWhatsThis>
+#include <utility>
 
 #include "platform/qt/views/view_units.h"
 #include "platform/qt/views/widget_style.h"
@@ -40,6 +41,21 @@ int16_t KeyCharCode(const QKeyEvent& e) {
   const char32_t c = text.toUcs4().value(0);
   if (c == 0 || c == 0x7F || c > 0x7FFF) return 0;
   return static_cast<int16_t>(c);
+}
+
+int16_t KeyDownCode(int key) {
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+    return static_cast<int16_t>(key);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<int16_t>(112 + (key - Qt::Key_F1));
+  static constexpr std::pair<int, int16_t> kCodes[] = {
+      {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},    {Qt::Key_Return, 13}, {Qt::Key_Enter, 13},
+      {Qt::Key_Escape, 27},   {Qt::Key_Space, 32}, {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34},
+      {Qt::Key_End, 35},      {Qt::Key_Home, 36},  {Qt::Key_Left, 37},   {Qt::Key_Up, 38},
+      {Qt::Key_Right, 39},    {Qt::Key_Down, 40},  {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46},
+  };
+  for (const auto& [qtKey, code] : kCodes)
+    if (qtKey == key) return code;
+  return 0;
 }
 
 ControlView::ControlView(Control& model, QWidget* widget)
@@ -167,9 +183,13 @@ bool ControlView::HandleMouse(QWidget* source, QMouseEvent& e) {
 }
 
 bool ControlView::HandleKey(QKeyEvent& e) {
+  QPointer<ControlView> alive(this);
+  if (const int16_t keyCode = KeyDownCode(e.key()); keyCode != 0) {
+    const bool passed = model_.UserKeyDown(keyCode, ShiftCode(e.modifiers()));
+    if (!alive || detached_ || !passed) return true;
+  }
   const int16_t code = KeyCharCode(e);
   if (code == 0) return false;
-  QPointer<ControlView> alive(this);
   const bool passed = model_.UserKeyPress(code);
   if (!alive || detached_) return true;
   return !passed;

@@ -70,5 +70,9 @@ int16_t ShiftCode(Qt::KeyboardModifiers modifiers);
 // The character code of a key press: Enter 13, Esc 27, Backspace 8, else the character typed;
 // 0 when the key types no character (arrows, function keys, Tab).
 int16_t KeyCharCode(const QKeyEvent& e);
+// The key code of a key going down: letters and digits as their upper-case character, F1..F12
+// 112..123, Delete 46, Insert 45, the arrows 37..40 and the other editing keys as the model numbers
+// them; 0 for a key without one (a lone modifier, most others).
+int16_t KeyDownCode(int key);
 
 }  // namespace kestrel::platform::qtview

@@ -40,24 +40,37 @@ QSize IndentDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
 }
 
 DirListView::DirListView(DirListBox& model, QWidget* parent)
-    : ControlView(model, new QListView(parent)), list_(model), view_(static_cast<QListView*>(Widget())),
+    : ControlView(model, new BrowseListWidget(parent)),
+      list_(model),
+      view_(static_cast<BrowseListWidget*>(Widget())),
       adapter_(new DirListAdapter(model, this)) {
   view_->setModel(adapter_);
   view_->setItemDelegate(new IndentDelegate(view_));
+  view_->SetEntryIndent(
+      [](const QModelIndex& index) { return index.data(DirListAdapter::IndentRole).toInt() * IndentDelegate::kStep; });
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setUniformItemSizes(true);
   view_->setIconSize(QSize(16, 16));
   WatchInput(view_->viewport());
-  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current, const QModelIndex&) { UserMovedTo(current); });
+  connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (!view_->Pressing()) UserChangedSelection(false);
+  });
+  connect(view_, &BrowseListWidget::UserPressed, this, [this] { UserChangedSelection(true); });
   connect(view_, &QListView::doubleClicked, this, &DirListView::UserDoubleClicked);
 }
 
-void DirListView::UserMovedTo(const QModelIndex& current) {
-  if (updating_ || Detached() || !current.isValid()) return;
+void DirListView::UserChangedSelection(bool clicked) {
+  if (updating_ || Detached()) return;
+  const int row = SelectedRow(*view_);
+  if (row < 0) {
+    Apply(Aspect::Selection);  // nothing highlighted: the model's entry is shown again
+    return;
+  }
+  const int16_t i = adapter_->ListIndexOf(row);
+  if (!clicked && i == list_.ListIndex()) return;
   updating_ = true;
-  list_.UserSelect(adapter_->ListIndexOf(current.row()));
+  list_.UserSelect(i);
   updating_ = false;
 }
 

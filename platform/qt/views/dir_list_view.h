@@ -1,13 +1,17 @@
 #pragma once
-// The folder list's view: a QListView over an adapter of the model. Rows are the chain from the
+// The folder list's view: a list widget over an adapter of the model. Rows are the chain from the
 // drive's root to the current folder (indexes -ChainLength() .. -1, an open folder each, indented by
 // depth) then the subfolders (0 .. ListCount() - 1, closed folders, one step further in).
-// A click or an arrow key goes to UserSelect, a double click to UserSelect then UserDblClick.
+// The model's highlight is always the highlighted row: every change of it by the user (a click on a
+// row, on the highlighted row again, an arrow key) goes to UserSelect, so each left click raises
+// Click; a click on empty space or a Ctrl click, which would leave no row highlighted, keeps the
+// model's highlight, since the folder list always highlights one entry. A double click goes to
+// UserSelect then UserDblClick.
 #include <QAbstractListModel>
-#include <QListView>
 #include <QStyledItemDelegate>
 
 #include "platform/browse_lists.h"
+#include "platform/qt/views/browse_list_widget.h"
 #include "platform/qt/views/control_view.h"
 
 namespace kestrel::platform::qtview {
@@ -48,7 +52,7 @@ class DirListView : public ControlView {
 
  public:
   DirListView(DirListBox& model, QWidget* parent);
-  QListView* View() const { return view_; }
+  BrowseListWidget* View() const { return view_; }
   DirListAdapter* Adapter() const { return adapter_; }
 
  protected:
@@ -56,10 +60,11 @@ class DirListView : public ControlView {
   bool SwallowsMouse(const QMouseEvent& e) const override;
 
  private:
-  void UserMovedTo(const QModelIndex& current);
+  // Tells the model the row the user's action left highlighted; a click tells it even when unchanged.
+  void UserChangedSelection(bool clicked);
   void UserDoubleClicked(const QModelIndex& index);
   DirListBox& list_;
-  QListView* view_;
+  BrowseListWidget* view_;
   DirListAdapter* adapter_;
 };
 

@@ -24,6 +24,8 @@
 #include "platform/qt/views/passive_views.h"
 #include "platform/qt/views/view_units.h"
 #include "platform/qt/views/widget_style.h"
+#include "platform/qt/views/window_frame.h"
+#include "platform/qt/views/window_placement.h"
 
 namespace kestrel::platform::qtview {
 
@@ -62,6 +64,9 @@ void ClientArea::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 FormView::FormView(Form& form) : QWidget(nullptr, WindowFlagsFor(form)), form_(form) {
+  placement_ = new WindowPlacement(*this, [this](float left, float top, float width, float height) {
+    if (!detached_) form_.UserMoved(left, top, width, height);
+  });
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFont(ToQFont(form.WindowFont));
   setWindowIcon(NamedIcon(form.Icon.empty() ? "app" : form.Icon));
@@ -79,6 +84,7 @@ FormView::FormView(Form& form) : QWidget(nullptr, WindowFlagsFor(form)), form_(f
   layout->addWidget(client_);
 
   BuildControls();
+  AskWindowManager(*this, *client_, form);
   // Sized before its window exists: Qt then makes the window at its designed size and keeps asking
   // the window manager to put the frame, not the client area, where the form is placed.
   layout->activate();
@@ -141,16 +147,7 @@ QWidget* FormView::WidgetOf(const Control& control) const {
 void FormView::ApplyForm(Aspect a) {
   switch (a) {
     case Aspect::Text: setWindowTitle(ToQt(form_.Caption())); break;
-    case Aspect::Geometry:
-      askedLeft_ = form_.Left();
-      askedTop_ = form_.Top();
-      wantedFrame_ = QPoint(ToPixels(askedLeft_), ToPixels(askedTop_));
-      frameMoves_ = 0;
-      if (Framed())
-        PlaceClientArea();
-      else
-        move(*wantedFrame_);  // not framed yet: Qt asks the window manager to put the frame there
-      break;
+    case Aspect::Geometry: placement_->MoveFrameTo(form_.Left(), form_.Top()); break;
     case Aspect::State: {
       const int s = form_.WindowState();
       Qt::WindowStates states = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
@@ -204,49 +201,7 @@ void FormView::CenterOver(const QWidget* owner) {
   move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
-namespace {
-constexpr int kMaxFrameMoves = 3;
-constexpr int kSettleTickMs = 25;
-constexpr int kSettleTicks = 60;      // 1.5 s at least
-constexpr int kMaxSettleTicks = 400;  // 10 s at most, for a frame that never comes or never settles
-}  // namespace
-
-// The window's own frame margins follow the window manager's frame extents as they change, while
-// QWidget::frameGeometry() learns them only from a move or resize of the client area: a frame put
-// around a window that did not move would go unseen there.
-bool FormView::Framed() const {
-  const QWindow* w = windowHandle();
-  return isVisible() && w && w->handle() && !w->frameMargins().isNull();
-}
-
-QRect FormView::FrameOnScreen() const { return Framed() ? windowHandle()->frameGeometry() : frameGeometry(); }
-
-void FormView::PlaceClientArea() {
-  const QMargins m = windowHandle()->frameMargins();
-  const QPoint client = *wantedFrame_ + QPoint(m.left(), m.top());
-  ++frameMoves_;
-  // move() offsets by the frame QWidget knows, which may be out of date: aimed so that the client
-  // area lands where the frame, as the window knows it, is at the wanted point.
-  move(client - (geometry().topLeft() - pos()));
-}
-
-void FormView::CorrectFramePosition() {
-  if (!wantedFrame_ || !Framed()) return;
-  if (windowHandle()->framePosition() == *wantedFrame_ || frameMoves_ >= kMaxFrameMoves) {
-    wantedFrame_.reset();  // there, or a window manager that places windows its own way
-  } else {
-    PlaceClientArea();
-  }
-}
-
-void FormView::ReportFrame() {
-  if (detached_) return;
-  const QRect f = FrameOnScreen();
-  // A position the form set keeps its twips while the window stands on the pixel it rounds to, so
-  // an unmoved window reports back exactly what it was given.
-  auto keep = [](float twips, int pixels) { return ToPixels(twips) == pixels ? twips : ToTwips(pixels); };
-  form_.UserMoved(keep(askedLeft_, f.x()), keep(askedTop_, f.y()), ToTwips(f.width()), ToTwips(f.height()));
-}
+void FormView::ReportFrame() { placement_->ReportFrame(); }
 
 void FormView::closeEvent(QCloseEvent* e) {
   // The form decides: its Unload may cancel, and an unload destroys this view.
@@ -257,8 +212,7 @@ void FormView::closeEvent(QCloseEvent* e) {
 
 void FormView::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
-  CorrectFramePosition();
-  ReportFrame();
+  placement_->WindowMoved();
 }
 
 void FormView::resizeEvent(QResizeEvent* e) {
@@ -270,25 +224,13 @@ void FormView::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (windowHandle() && windowHandle() != exposeWatched_) {
     exposeWatched_ = windowHandle();
+    exposed_ = false;
     exposeWatched_->installEventFilter(this);
   }
-  CorrectFramePosition();
-  ReportFrame();
+  placement_->WindowMoved();
   if (!shownOnce_ && !detached_) {
     shownOnce_ = true;
-    settleTimer_ = new QTimer(this);
-    settleTimer_->setInterval(kSettleTickMs);
-    connect(settleTimer_, &QTimer::timeout, this, [this] {
-      CorrectFramePosition();
-      ReportFrame();
-      ++settleTicks_;
-      const bool settled = !wantedFrame_ && Framed();
-      if ((settled && settleTicks_ >= kSettleTicks) || settleTicks_ >= kMaxSettleTicks) {
-        wantedFrame_.reset();
-        settleTimer_->stop();
-      }
-    });
-    settleTimer_->start();
+    placement_->StartSettling();
     form_.UserResized();
   }
 }
@@ -300,17 +242,24 @@ void FormView::changeEvent(QEvent* e) {
   form_.UserStateChanged(s & Qt::WindowMinimized ? 1 : s & Qt::WindowMaximized ? 2 : 0);
 }
 
-// The form's Paint is the top-level window's expose notification; the client area's and the
-// controls' own paint events never raise it.
+// The form's Paint is the top-level window's exposure turning on: its first showing, its restoring
+// from minimised, its desktop or workspace coming back (each unmaps and maps it again). An expose
+// of a window that stays exposed (a partial uncovering: a drop-down list, tooltip, menu or box
+// going away, another window passing over) raises none, as on a compositing desktop; nor do the
+// client area's and the controls' own paint events.
 bool FormView::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::Expose && watched == exposeWatched_ && exposeWatched_->isExposed() && !detached_ &&
-      !painting_) {
-    painting_ = true;  // a box shown by the handler may bring more exposes: they do not nest
-    QPointer<FormView> alive(this);
-    form_.UserPaint();
-    if (alive) painting_ = false;
-  }
+  if (e->type() == QEvent::Expose && watched == exposeWatched_) WindowExposed();
   return QWidget::eventFilter(watched, e);
+}
+
+void FormView::WindowExposed() {
+  const bool turnedOn = exposeWatched_->isExposed() && !exposed_;
+  exposed_ = exposeWatched_->isExposed();
+  if (!turnedOn || detached_ || painting_) return;
+  painting_ = true;  // a box shown by the handler may bring more exposes: they do not nest
+  QPointer<FormView> alive(this);
+  form_.UserPaint();
+  if (alive) painting_ = false;
 }
 
 void FormView::keyPressEvent(QKeyEvent* e) {

@@ -1,14 +1,13 @@
 #pragma once
 // The view of a form: a top-level window whose client area, below the menu bar, is exactly the
 // form's ScaleWidth x ScaleHeight twips and holds a view of every control. The window reports its
-// frame, first show, paints and state changes to the form; the close box asks the form to unload.
+// frame (through its WindowPlacement), first show, state changes and each time its exposure turns on
+// (the form's Paint) to the form; the close box asks the form to unload.
 #include <QEventLoop>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "platform/form.h"
@@ -17,6 +16,7 @@ namespace kestrel::platform::qtview {
 
 class ControlView;
 class MenuBarView;
+class WindowPlacement;
 
 // The window flags of a form: a title bar unless it has neither caption nor control box; a system
 // menu and a close box with the control box, minimise and maximise boxes only when asked for; a
@@ -80,14 +80,8 @@ class FormView : public QWidget {
   ControlView* Materialize(Control& c);
   void ApplyForm(Aspect a);
   void ReportFrame();
-  // Moves the frame to where the form asked once the window manager's frame is known.
-  void CorrectFramePosition();
-  // Whether the window is shown and the window manager's frame around it known.
-  bool Framed() const;
-  // The frame as the window system has it (the client area while there is no frame).
-  QRect FrameOnScreen() const;
-  // Puts the client area where it stands when the frame, as now known, is at wantedFrame_.
-  void PlaceClientArea();
+  // Raises the form's Paint when the window's exposure turns on.
+  void WindowExposed();
 
   Form& form_;
   ClientArea* client_;
@@ -96,18 +90,11 @@ class FormView : public QWidget {
   std::vector<Control*> unbuilt_;  // hidden controls without an area: no widget yet
   std::map<const Control*, ControlView*> viewOf_;
   QEventLoop* modalLoop_ = nullptr;
-  // Where the form asked its frame to be, until the frame is known to be there: a window manager
-  // may put the client area there instead, or place the window its own way.
-  std::optional<QPoint> wantedFrame_;
-  float askedLeft_ = 0, askedTop_ = 0;  // where the form last asked its frame to be, in twips
-  int frameMoves_ = 0;                  // moves made to put the frame there
-  // Ticks after the first show until the frame has been in place for a while: a window manager may
-  // frame the window without a move event, so the frame's place is checked and reported again.
-  QTimer* settleTimer_ = nullptr;
-  int settleTicks_ = 0;
+  WindowPlacement* placement_;
   bool shownOnce_ = false;
   bool detached_ = false;
-  QPointer<QWindow> exposeWatched_;  // the window whose expose notifications raise the form's Paint
+  QPointer<QWindow> exposeWatched_;  // the window whose exposure raises the form's Paint
+  bool exposed_ = false;             // whether exposeWatched_ was exposed at its last notification
   bool painting_ = false;
 };
 

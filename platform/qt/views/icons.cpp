@@ -29,7 +29,12 @@ QPixmap NamedPixmap(const std::string& name) {
 
 QIcon NamedIcon(const std::string& name) {
   QPixmap pixmap = NamedPixmap(name);
-  return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+  if (pixmap.isNull()) return {};
+  QIcon icon(pixmap);
+  // A larger picture of the same icon, where there is one, for the desktop's larger places.
+  const QPixmap large = name.empty() ? QPixmap() : NamedPixmap(name + "-large");
+  if (!large.isNull()) icon.addPixmap(large);
+  return icon;
 }
 
 }  // namespace kestrel::platform::qtview

@@ -25,7 +25,9 @@ int Utf16IndexOf(const QString& text, int32_t charIndex) {
 
 TextBoxView::TextBoxView(TextBox& model, QWidget* parent)
     : ControlView(model, new QLineEdit(parent)), box_(model), edit_(static_cast<QLineEdit*>(Widget())) {
-  connect(edit_, &QLineEdit::textEdited, this, &TextBoxView::UserEdited);
+  // Every change of the text that the program did not make is the user's: typing, pasting, undo,
+  // and a text set through the accessibility interface (a screen reader, an on-screen keyboard).
+  connect(edit_, &QLineEdit::textChanged, this, &TextBoxView::UserEdited);
   connect(edit_, &QLineEdit::selectionChanged, this, &TextBoxView::UserMovedSelection);
   connect(edit_, &QLineEdit::cursorPositionChanged, this, &TextBoxView::UserMovedSelection);
 }

@@ -9,7 +9,8 @@
 
 namespace kestrel::platform::qtview {
 
-// A QLineEdit: the user's edits go to UserEdit, the selection to UserSelect (in characters).
+// A QLineEdit: every change of its text that the program did not make goes to UserEdit (keys,
+// paste, undo, the accessibility interface), the selection to UserSelect (in characters).
 class TextBoxView : public ControlView {
   Q_OBJECT
 

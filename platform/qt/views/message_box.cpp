@@ -2,8 +2,11 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
+#include <algorithm>
 #include <iterator>
 
 #include "platform/message_box_roles.h"
@@ -14,11 +17,43 @@ namespace {
 
 using SB = QMessageBox::StandardButton;
 
-// A box that offers no way out but its buttons refuses Esc and the close box.
+// A box that offers no way out but its buttons refuses Esc and the close box. Every box makes room
+// for its whole prompt: Qt's box can leave its text a pixel short of what the text's own metrics
+// need (seen on X at 144 dots per inch), which cuts off its last column or its last line's descent.
 class ButtonsOnlyBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
   bool buttonsOnly = false;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);  // lays the box out for its text
+    // Qt lays the box out again when it reaches its screen: the room is checked after every change
+    // of the text's size too.
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->installEventFilter(this);
+    GiveTextRoom();
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Resize) QTimer::singleShot(0, this, [this] { GiveTextRoom(); });
+    return QMessageBox::eventFilter(watched, e);
+  }
+
+ private:
+  void GiveTextRoom() {
+    auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || label->text().isEmpty()) return;
+    QSize short_;
+    if (label->wordWrap()) {
+      short_.setHeight(label->heightForWidth(label->width()) - label->height());
+    } else {
+      const QSize need = label->fontMetrics().size(0, label->text());
+      short_ = need - label->contentsRect().size();
+    }
+    // A pixel more than is missing: at a fractional scale the screen's rounding can take one back.
+    if (short_.width() > 0 || short_.height() > 0)
+      setFixedSize(width() + (short_.width() > 0 ? short_.width() + 1 : 0),
+                   height() + (short_.height() > 0 ? short_.height() + 1 : 0));
+  }
 
  protected:
   void closeEvent(QCloseEvent* e) override {

@@ -46,12 +46,14 @@ void FrameView::Apply(Aspect a) {
 
 LabelView::LabelView(Label& model, QWidget* parent)
     : ControlView(model, new QLabel(parent)), label_(model), widget_(static_cast<QLabel*>(Widget())) {
-  // File names are shown as they are: never read as markup.
+  // File names are shown as they are: never read as markup. A caption stays on one line, as
+  // designed: wrapped, a box one line high would show its first word only.
   widget_->setTextFormat(Qt::PlainText);
-  widget_->setWordWrap(true);
+  widget_->setWordWrap(false);
 }
 
 void LabelView::Apply(Aspect a) {
+  ControlView::Apply(a);  // the font first: the caption is measured in it
   switch (a) {
     case Aspect::Text: widget_->setText(ToQt(label_.Caption())); break;
     case Aspect::Style: {
@@ -62,7 +64,17 @@ void LabelView::Apply(Aspect a) {
     }
     default: break;
   }
-  ControlView::Apply(a);
+  if (a == Aspect::Text || a == Aspect::Style || a == Aspect::Geometry) FitToText();
+}
+
+void LabelView::FitToText() {
+  if (!label_.AutoSize()) return;
+  const QSize text = widget_->sizeHint();  // the caption on one line in the label's font
+  const int left = ToPixels(label_.Left()), width = ToPixels(label_.Width());
+  const int x = label_.Alignment() == 1   ? left + width - text.width()
+                : label_.Alignment() == 2 ? left + (width - text.width()) / 2
+                                          : left;
+  widget_->setGeometry(x, ToPixels(label_.Top()), text.width(), text.height());
 }
 
 // ---- Image ----
@@ -98,6 +110,12 @@ void PictureBoxView::Apply(Aspect a) {
 
 void LineWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // A level or upright line fills its one pixel wide rectangle: a pen drawn along the rectangle's
+  // edge would put half its width outside it, and at a scale such as 1.25 nothing on the screen.
+  if (width() == 1 || height() == 1) {
+    p.fillRect(rect(), color_);
+    return;
+  }
   p.setPen(QPen(color_, 1));
   const int r = width() - 1, b = height() - 1;
   if (rising_)

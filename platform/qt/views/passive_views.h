@@ -52,6 +52,9 @@ class LabelView : public ControlView {
   bool ClicksFromMouse() const override { return true; }
 
  private:
+  // An AutoSize label takes its caption's size (see Label::AutoSize).
+  void FitToText();
+
   Label& label_;
   QLabel* widget_;
 };

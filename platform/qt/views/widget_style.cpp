@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include "platform/qt/views/font_faces.h"
 #include "platform/qt/views/view_units.h"
 
 namespace kestrel::platform::qtview {
@@ -35,8 +36,8 @@ bool HasFamily(const QString& family) {
 
 QFont ToQFont(const Font& font) {
   QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  const QString family = ToQt(font.name);
-  if (!family.isEmpty() && HasFamily(family)) f.setFamily(family);
+  const QString family = InstalledFace(ToQt(font.name), HasFamily);
+  if (!family.isEmpty()) f.setFamily(family);
   if (font.size > 0) f.setPointSizeF(font.size);
   f.setBold(font.bold);
   return f;

@@ -10,8 +10,9 @@ class QWidget;
 
 namespace kestrel::platform::qtview {
 
-// The named face at the font's point size; a face the desktop lacks ("MS Sans Serif") falls back to
-// the desktop's sans-serif face at the same size.
+// The named face at the font's point size; a face the desktop lacks is drawn in its installed
+// stand-in (font_faces.h: "MS Sans Serif" in Liberation Sans), or else in the desktop's sans-serif
+// face at the same size.
 QFont ToQFont(const Font& font);
 
 // The face menus are drawn in for a window of that font: its face and size, never bold. A desktop

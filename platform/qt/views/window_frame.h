@@ -1,0 +1,38 @@
+#pragma once
+// What a form's window asks of the window manager beyond Qt's window flags, which not every window
+// manager reads the same way: the Motif hints (_MOTIF_WM_HINTS) with the functions and decorations
+// the form allows, and, for a tool window without minimise and maximise buttons, the toolbar window
+// type, the one type openbox draws without those buttons (it reads the Motif hints for the border
+// and title bar only). A form without a title bar but with a border (the About window) gets its
+// dialog border drawn inside its client area: window managers give a window without a title bar
+// either no border at all (Qt asks for none) or, asked for a border, a title bar too (xfwm4).
+#include <cstdint>
+
+#include "platform/form.h"
+
+class QWidget;
+
+namespace kestrel::platform::qtview {
+
+struct FrameHints {
+  uint32_t functions = 0;    // _MOTIF_WM_HINTS functions: move, close, minimise, maximise (never resize)
+  uint32_t decorations = 0;  // and decorations: border, title, menu, minimise, maximise; 0 for none
+  bool toolbarType = false;  // _NET_WM_WINDOW_TYPE_TOOLBAR in place of Qt's utility type
+  bool drawnBorder = false;  // the border drawn by the program, inside the client area
+};
+
+// The Motif bits, as the Motif window manager defines them.
+namespace mwm {
+constexpr uint32_t kFunctions = 1, kDecorations = 2;  // which fields the hints hold
+constexpr uint32_t kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
+constexpr uint32_t kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32, kDecorMaximize = 64;
+}  // namespace mwm
+
+FrameHints FrameHintsFor(const Form& form);
+
+// Gives the form's window its hints, written to the X window when it is first shown (nothing on
+// a platform other than X11), and its drawn border. Call once, after the window's client area
+// and controls are built.
+void AskWindowManager(QWidget& window, QWidget& client, const Form& form);
+
+}  // namespace kestrel::platform::qtview

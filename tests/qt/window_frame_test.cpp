@@ -1,0 +1,74 @@
+// What each kind of form asks of the window manager: no minimise or maximise function unless the
+// form has the button, never resizing; tool windows without those buttons as toolbars (the type
+// openbox draws without them); no decoration and a drawn border for a form without a title bar.
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QWidget>
+
+#include "platform/form.h"
+#include "platform/qt/views/window_frame.h"
+
+namespace kestrel::platform::qtview {
+namespace {
+
+TEST(WindowFrameTest, EachKindOfFormAsksForItsOwnFrame) {
+  using namespace mwm;
+  struct Case {
+    const char* what;
+    int border;
+    bool controlBox, minButton, maxButton, inTaskbar;
+    const char* caption;
+    FrameHints hints;
+  } cases[] = {
+      // clang-format off
+      {"the main window", border::FixedSingle, true, false, false, true, "Kestrel",
+       {kFuncMove | kFuncClose, kDecorBorder | kDecorTitle | kDecorMenu, false, false}},
+      {"a Save In dialog", border::FixedToolWindow, true, false, false, false, "Compress To",
+       {kFuncMove | kFuncClose, kDecorBorder | kDecorTitle | kDecorMenu, true, false}},
+      {"the About window", border::FixedDialog, false, false, false, false, "",
+       {kFuncMove, 0, false, true}},
+      {"a window with both buttons", border::FixedSingle, true, true, true, true, "Other",
+       {kFuncMove | kFuncClose | kFuncMinimize | kFuncMaximize,
+        kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize | kDecorMaximize, false, false}},
+      {"a tool window that may be minimised", border::FixedToolWindow, true, true, false, false, "Tool",
+       {kFuncMove | kFuncClose | kFuncMinimize, kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize, false, false}},
+      {"buttons without a control box", border::FixedSingle, false, true, true, true, "Caption only",
+       {kFuncMove, kDecorBorder | kDecorTitle, false, false}},
+      // clang-format on
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form form("frmCase", 1500, 1500);
+    form.BorderStyle = c.border;
+    form.ControlBox = c.controlBox;
+    form.MinButton = c.minButton;
+    form.MaxButton = c.maxButton;
+    form.ShowInTaskbar = c.inTaskbar;
+    form.SetCaption(c.caption);
+    const FrameHints h = FrameHintsFor(form);
+    EXPECT_EQ(h.functions, c.hints.functions);
+    EXPECT_EQ(h.decorations, c.hints.decorations);
+    EXPECT_EQ(h.toolbarType, c.hints.toolbarType);
+    EXPECT_EQ(h.drawnBorder, c.hints.drawnBorder);
+    EXPECT_EQ(h.functions & kFuncResize, 0u);
+  }
+}
+
+TEST(WindowFrameTest, AFormWithoutATitleBarDrawsItsBorderOverItsClientArea) {
+  Form form("frmSplash", 4875, 2610);
+  form.BorderStyle = border::FixedDialog;
+  form.ControlBox = false;
+  QWidget window;
+  auto* client = new QWidget(&window);
+  client->resize(325, 174);
+  AskWindowManager(window, *client, form);
+  auto* edge = client->findChild<QFrame*>("DialogBorder");
+  ASSERT_NE(edge, nullptr);
+  EXPECT_EQ(edge->geometry(), client->rect());
+  EXPECT_TRUE(edge->testAttribute(Qt::WA_TransparentForMouseEvents));
+  EXPECT_GE(edge->frameWidth(), 1);
+}
+
+}  // namespace
+}  // namespace kestrel::platform::qtview
