@@ -12,6 +12,7 @@
 #include "platform/linux/linux_files.h"
 #include "platform/linux/linux_shell.h"
 #include "platform/linux/linux_short_paths.h"
+#include "platform/linux/thread_probe.h"
 #include "platform/qt/desktop_check.h"
 #include "platform/qt/end_on_signals.h"
 #include "platform/qt/font_warmup.h"
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
   toolkitArgs.push_back(nullptr);
   argc = static_cast<int>(toolkitArgs.size()) - 1;
   argv = toolkitArgs.data();
+  if (!kestrel::platform::ThreadsAllowed()) {
+    std::fprintf(stderr, "%s\n", kestrel::platform::ThreadsRefusedMessage().c_str());
+    return 1;
+  }
 
   // Before anything of the toolkit: the font configuration it loads becomes fontconfig's current one, so nothing may
   // use fontconfig before it is done. Qt's application object does not; the program waits for it

@@ -75,7 +75,7 @@ same() { cmp -s "$1" "$2" || { echo "wrong output: $2 differs from $1" >&2; exit
 line() { local IFS=$'\t'; printf '%s\n' "$*"; }  # one bench_rounds spec line
 
 # Median of one command's seconds; per-round ratio of two commands: median (smallest-largest).
-median_of() { awk -v k="$2" '$1 == k { print $3 }' "$1" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median_of() { awk -v k="$2" '$1 == k { print $3 }' "$1" | sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 rss_of() { awk -v k="$2" '$1 == k && $4 > m { m = $4 } END { print m }' "$1"; }
 ratio_of() {  # ratio_of TIMES A B: A's time over B's, round by round where both ran
   awk -v a="$2" -v b="$3" '$1 == a { ta[$2] = $3 } $1 == b { tb[$2] = $3 }
@@ -178,7 +178,7 @@ cell() {  # cell FORMAT KEY: r[name.KEY] through FORMAT for each input, as table
       raw) ;;
       bytes) v=$(printf '%s' "$v" | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta') ;;
       ms) v=$(awk -v t="$v" 'BEGIN { if (t == "") print "-"; else if (t >= 10) printf "%.0f ms", t * 1000; else printf "%.1f ms", t * 1000 }') ;;
-      times) v=$(awk -v a="${r[$name.t.mscompress]}" -v b="$v" 'BEGIN { printf "%.0fx", a / b }') ;;
+      times) v=$(awk -v x="${v%% *}" 'BEGIN { printf "%.0fx", 1 / x }') ;;  # from the ratio's median
       plus) v=$(awk -v a="$v" -v b="${r[$name.optimum]}" 'BEGIN { printf "%+d bytes", a - b }') ;;
       mb) v=$(awk -v k="$v" 'BEGIN { printf "%.1f MB", k / 1024 }') ;;
       load) v="${r[$name.load0]} / ${r[$name.load1]}" ;;
@@ -206,9 +206,9 @@ row "compression, Kestrel (\`compress.exe\`)" ms t.compress
 row "compression, Kestrel on one processor" ms t.compress1
 row "compression, mscompress" ms t.mscompress
 row "Kestrel / mscompress" raw x.ms
-row "  speed against mscompress" times t.compress
+row "  speed against mscompress" times x.ms
 row "one processor / mscompress" raw x.ms1
-row "  speed against mscompress" times t.compress1
+row "  speed against mscompress" times x.ms1
 row "expansion, Kestrel (\`expand\`)" ms t.expand
 row "expansion, 7-Zip (\`7zz e -so\`)" ms t.7zz
 row "copy limit (\`cat OUTPUT > newfile\`)" ms t.copy

@@ -3,8 +3,9 @@
 // own trash tools can list and restore what the program put there. Each trashed file gets a
 // "<name>.trashinfo" in the trash's info/ folder, made first under a free name, and is then renamed
 // into files/ under the same name, as the standard asks of the information file: "This file MUST have
-// exactly the same name as the file or directory in $trash/files, plus the extension ".trashinfo"." Nothing is ever copied: a file that cannot be renamed into a trash
-// on its own file system stays where it was.
+// exactly the same name as the file or directory in $trash/files, plus the extension ".trashinfo"."
+// Nothing is ever copied: a file that cannot be renamed into a trash on its own file system stays
+// where it was.
 #include <ctime>
 #include <string>
 
