@@ -29,7 +29,9 @@ void frmMain::ExpandCase(ErrorFrame& frame) {
     dialog->SetCaption("Expand To");
   });
   frame.step([&] {
-    if (dialog) dialog->txtFileName.SetText(ProposeExpandedName(lstLongName.List(0)));
+    // A KWAJ file may store its original name: then that is proposed, else the table's name.
+    if (dialog)
+      dialog->txtFileName.SetText(ProposeExpandedName(lstLongName.List(0), LZStoredName(lstToCompress.List(0))));
   });
   frame.step([&] {
     if (dialog) dialog->Show(1);

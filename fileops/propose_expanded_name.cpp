@@ -44,4 +44,8 @@ std::string ProposeExpandedName(const std::string& name) {
   return kept + "$";
 }
 
+std::string ProposeExpandedName(const std::string& name, const std::string& storedName) {
+  return storedName.empty() ? ProposeExpandedName(name) : storedName;
+}
+
 }  // namespace kestrel

@@ -1,5 +1,5 @@
 #pragma once
-// The name proposed for an expanded file, from the compressed file's name alone.
+// The name proposed for an expanded file: from the compressed file's name, or the name it stores.
 #include <string>
 
 namespace kestrel {
@@ -10,5 +10,8 @@ namespace kestrel {
 // name is one file name without folder; the result has as many characters (code points) as name.
 // The empty name stays empty.
 std::string ProposeExpandedName(const std::string& name);
+// The name proposed for a compressed file whose header stores its original name (KWAJ): that
+// stored name, already checked usable as a file name; the table's proposal for name when it is empty.
+std::string ProposeExpandedName(const std::string& name, const std::string& storedName);
 
 }  // namespace kestrel

@@ -1,8 +1,8 @@
-// Fuzz target: any bytes as the source of an LZ copy. The copy must succeed with the right byte
-// count (the declared length for a compressed source, the input itself for a plain one) or fail
-// with a known negative code; never crash, hang or overrun. With KESTREL_FUZZ_FILES=1 in the
-// environment (always in the replay test) each input also goes through real files and handles,
-// whose outcome must match the in-memory one, with no output left after a failure.
+// Fuzz target: any bytes as the source of an LZ copy (SZDD, KWAJ, SZ or plain). The copy must succeed with the right
+// byte count (the declared length for a compressed source, the input itself for a plain one) or fail with a known
+// negative code; never crash, hang or overrun. With KESTREL_FUZZ_FILES=1 in the environment (always in the replay test)
+// each input also goes through real files and handles, whose outcome must match the in-memory one, with no output left
+// after a failure.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     Check(static_cast<uint64_t>(r.result) == written);
     if (r.source.kind == SourceKind::Compressed) {
-      Check(written == r.source.header.length);
+      Check(!r.source.length || written == *r.source.length);  // a KWAJ file may declare none
     } else {
       Check(r.source.kind == SourceKind::Plain && matchesInput && written == size);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "kwaj/kwaj.h"
@@ -57,7 +58,14 @@ class LimitedSink {
   // Writes n bytes, cut at the declared length.
   void PutAll(const uint8_t* p, size_t n) {
     if (limit_) n = std::min<uint64_t>(n, *limit_ - written_ - used_);
-    for (size_t i = 0; i < n; ++i) Put(p[i]);
+    while (n > 0) {
+      size_t k = std::min(n, buf_.size() - used_);
+      std::memcpy(buf_.data() + used_, p, k);
+      used_ += k;
+      p += k;
+      n -= k;
+      if (used_ == buf_.size()) Flush();
+    }
   }
   // Writes what is buffered. Throws TruncatedData when a declared length was not reached.
   void Finish() {

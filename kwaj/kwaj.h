@@ -74,6 +74,10 @@ Header ReadHeader(const szdd::ReadFn& read);
 
 // The stored name: name, then "." and the extension when there is one; empty when neither is stored.
 std::string StoredName(const Header& h);
+// The stored name as a file name in a folder of the reader's choosing: StoredName when a name is
+// stored and every character is printable ASCII other than "/" and "\" and the whole is neither
+// "." nor ".."; otherwise empty, since the header is outside input.
+std::string StoredFileName(const Header& h);
 
 // Decodes the data that follows the header. With a declared length exactly that many bytes are
 // written (TruncatedData when the data ends first; what follows is ignored); without one, the data

@@ -86,4 +86,13 @@ std::string StoredName(const Header& h) {
   return h.name + "." + h.extension;
 }
 
+std::string StoredFileName(const Header& h) {
+  if (h.name.empty()) return {};
+  std::string name = StoredName(h);
+  for (char c : name)
+    if (c < 0x20 || c > 0x7E || c == '/' || c == '\\') return {};
+  if (name == "." || name == "..") return {};
+  return name;
+}
+
 }  // namespace kestrel::kwaj

@@ -77,7 +77,7 @@ void DecodeMsZip(ByteSource& in, LimitedSink& out) {
     inflater.Block(in, size - 2, history, block);
     out.PutAll(block.data(), block.size());
     if (block.size() >= kBlockMost) {
-      history = block;
+      history.swap(block);  // block is sized afresh for the next one
     } else {
       history.insert(history.end(), block.begin(), block.end());
       if (history.size() > kBlockMost) history.erase(history.begin(), history.end() - kBlockMost);

@@ -22,7 +22,24 @@ std::string ByteText(uint8_t b) {
   return text;
 }
 
+std::string KwajDamageText(const Failure& f) {
+  switch (*f.kwajCodec) {
+    case kwaj::Error::WrongMagic:
+      return f.format == platform::LZFormat::Sz ? "it begins like an SZ file but the rest of its signature is wrong"
+                                                : "it begins with \"KWAJ\" but the rest of its signature is wrong";
+    case kwaj::Error::TruncatedHeader: return "its header is cut short";
+    case kwaj::Error::BadHeader:
+      return "its header is invalid (a field runs past the data, or a stored name is too long)";
+    case kwaj::Error::UnknownMethod:
+      return "its compression method " + std::to_string(f.method) + " is unknown (only 0 to 4 are)";
+    case kwaj::Error::TruncatedData: return "its data is cut short";
+    case kwaj::Error::BadData: return "its compressed data cannot be decoded";
+  }
+  return "its data cannot be read";
+}
+
 std::string DamageText(const Failure& f) {
+  if (f.kwajCodec) return KwajDamageText(f);
   if (!f.codec) return "its data cannot be read";
   switch (*f.codec) {
     case szdd::Error::NotSzdd:
@@ -62,6 +79,10 @@ std::string FailureMessage(const std::string& tool, const Failure& f) {
     case Problem::Usage:
       text = f.detail + " (usage: " + tool + " [-r] SOURCE DESTINATION; " + tool + " --help tells more)";
       break;
+    case Problem::ExpandUsage:
+      text = f.detail + " (usage: " + tool + " [-r] SOURCE... DESTINATION, or " + tool + " --list SOURCE...; " + tool +
+             " --help tells more)";
+      break;
     case Problem::SourceOpen:
       text = "cannot open " + p + ": " + SystemText(f.sysError);
       break;
@@ -92,17 +113,14 @@ std::string FailureMessage(const std::string& tool, const Failure& f) {
     case Problem::LastCharNotStorable:
       text = "the last character of " + p + " cannot be stored (printable ASCII only); name the output or leave out -r";
       break;
-    case Problem::NameNotStored:
-      text = p + " does not store the last character of its name; give the output's file name";
-      break;
     case Problem::NotCompressed:
       text = p + " is not a compressed file, so its name cannot be restored; give the output's file name";
       break;
-    case Problem::NoUnderscore:
-      text = "the name of " + p + " does not end in \"_\", so it cannot be restored; give the output's file name";
+    case Problem::RestoredIsSource:
+      text = "the restored name of " + p + " is its own name; give the output's file name or another folder";
       break;
-    case Problem::UnusableStoredChar:
-      text = p + " stores " + ByteText(f.byte) + ", which cannot end a file name; give the output's file name";
+    case Problem::OutputTaken:
+      text = "not expanding " + QuotePath(f.detail) + ": its output " + p + " was already written from another source";
       break;
     case Problem::DestinationCreate:
       text = "cannot create " + p + ": " + SystemText(f.sysError);
@@ -124,7 +142,10 @@ Failure FromLZFailure(const platform::LZFailure& lz, const std::string& source, 
   Failure f;
   f.sysError = lz.sysError;
   f.codec = lz.codecError;
+  f.kwajCodec = lz.kwajError;
+  f.format = lz.format;
   f.byte = lz.mode;
+  f.method = lz.method;
   switch (lz.code) {
     case platform::LZERROR_BADINHANDLE:
       f.problem = Problem::SourceOpen;
@@ -144,10 +165,10 @@ Failure FromLZFailure(const platform::LZFailure& lz, const std::string& source, 
     case platform::LZERROR_UNKNOWNALG:
       f.problem = Problem::SourceDamaged;
       f.path = source;
-      f.codec = szdd::Error::BadMode;
+      if (!f.kwajCodec) f.codec = szdd::Error::BadMode;
       break;
     default:  // LZERROR_READ and anything else: a read failure, or damaged data
-      f.problem = lz.codecError || !lz.sysError ? Problem::SourceDamaged : Problem::SourceRead;
+      f.problem = lz.codecError || lz.kwajError || !lz.sysError ? Problem::SourceDamaged : Problem::SourceRead;
       f.path = source;
       break;
   }
@@ -193,23 +214,37 @@ nothing is left behind. Exit status: 0 on success, 1 on failure, 2 for a wrong c
 
 std::string ExpandHelp(const std::string& tool) {
   return Named(R"(Usage: @TOOL [-r] SOURCE DESTINATION
-Expands the SZDD-compressed file SOURCE (the "_"-named files of setup disks) into DESTINATION.
-A SOURCE that is not compressed (that does not begin with "SZDD") is copied unchanged.
+       @TOOL [-r] SOURCE... FOLDER
+       @TOOL --list SOURCE...
+Expands the compressed file SOURCE (the "_"-named files of setup disks) into DESTINATION. It reads
+the three kinds found there: SZDD, KWAJ (methods 0 to 4) and the older SZ variant. A SOURCE that
+is none of them is copied unchanged. With several SOURCEs the last name must be a folder; each
+SOURCE is expanded into it in turn, a failure is reported on its own line and the rest go on.
 
-  -r         when DESTINATION is a folder, name the output after SOURCE with its final "_" replaced
-             by the character SOURCE stores (SETUP.EX_ becomes SETUP.EXE)
+  -r         when DESTINATION is a folder, restore the output's name: the name and extension a KWAJ
+             file stores, or SOURCE's name with its final "_" replaced by the character an SZDD file
+             stores (SETUP.EX_ becomes SETUP.EXE); a file that stores neither is named by the table
+             of known extensions (DRIVER.IN_ becomes DRIVER.INF, other names end in "$")
+  --list     expand nothing: show each SOURCE's format, method, stored name and lengths
   --help     show this help
   --version  show the version
 
 Without -r, DESTINATION must name the output file: a folder is refused. With -r and a folder, a
-SOURCE that stores no character (compressed without -r), is not compressed, or whose name does not
-end in "_" is refused: name the output instead. DESTINATION may be SOURCE itself: it is replaced
-once the whole expansion has succeeded. A damaged SOURCE (wrong signature, unknown mode, header or
-data cut short) is an error. Data after the length the header declares is ignored.
+SOURCE that is not compressed, or whose restored name is its own in its own folder, is refused, and
+so is a SOURCE whose output another SOURCE of the same run has already written. A stored name that
+could lead out of the folder ("/", "..") or holds other than printable ASCII is not used.
+DESTINATION may be SOURCE itself: it is replaced once the whole expansion has succeeded. A damaged
+SOURCE (wrong signature, unknown mode or method, header or data cut short, undecodable data) is an
+error. Data after the length the header declares is ignored.
+
+--list prints a heading, then one line for each SOURCE: its format (SZDD, KWAJ, SZ or plain),
+method, stored name (a KWAJ name, an SZDD character in quotes, or "-"), its length and the
+expanded length its header declares ("-" when it declares none), then its path.
 
 An existing DESTINATION gets the new content only once the whole output is written, and stays the
 same file (its links, permissions, owner and attributes are kept). On any failure or interruption
-nothing is left behind. Exit status: 0 on success, 1 on failure, 2 for a wrong command line.
+nothing is left behind. Exit status: 0 on success, 1 when any SOURCE failed, 2 for a wrong command
+line.
 )",
                tool);
 }

@@ -13,6 +13,7 @@ namespace kestrel::tools {
 
 enum class Problem {
   Usage,                 // detail: what is wrong with the command line
+  ExpandUsage,           // detail: what is wrong with expand's command line
   SourceOpen,            // path, sysError
   SourceNotRegular,      // path: a FIFO, device or socket; the tools read regular files only
   SourceTooLarge,        // path: 4 GiB or more
@@ -23,10 +24,9 @@ enum class Problem {
   NameEndsInUnderscore,  // path: compress -r into the source's own folder would name it after itself
   FolderNeedsRestore,    // path: a folder as DESTINATION without -r
   LastCharNotStorable,   // path: compress -r on a name whose last character is not one usable byte
-  NameNotStored,         // path: expand -r on a source compressed without -r
   NotCompressed,         // path: expand -r on a source that is not compressed
-  NoUnderscore,          // path: expand -r on a name that does not end in "_"
-  UnusableStoredChar,    // path, byte
+  RestoredIsSource,      // path: expand -r would name the output after the source itself
+  OutputTaken,           // path, detail: expand -r names two sources' outputs alike; detail the first source
   DestinationCreate,     // path, sysError
   DestinationWrite,      // path, sysError
   OutOfMemory,
@@ -39,7 +39,10 @@ struct Failure {
   Problem problem = Problem::Usage;
   std::string path;
   int sysError = 0;
-  std::optional<szdd::Error> codec;
+  std::optional<szdd::Error> codec;      // SZDD damage
+  std::optional<kwaj::Error> kwajCodec;  // KWAJ or SZ damage
+  platform::LZFormat format = platform::LZFormat::Plain;
+  uint16_t method = 0;  // an unknown KWAJ method
   uint8_t byte = 0;
   std::string detail;
 };

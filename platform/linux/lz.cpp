@@ -1,4 +1,4 @@
-// The LZ library over the SZDD codec: a table of open handles, each a source file or an output.
+// The LZ library over the SZDD and KWAJ codecs: a table of open handles, each a source file or an output.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include "platform/linux/lz_fd_io.h"
 #include "platform/linux/lz_output_file.h"
 #include "platform/linux/lz_source_file.h"
+#include "platform/linux/lz_source_header.h"
 #include "platform/lz.h"
 
 namespace kestrel::platform {
@@ -141,6 +142,16 @@ void LZClose(int32_t handle) {
     table.erase(it);
   }
   // h goes here: the source is closed, an output never copied to is removed.
+}
+
+std::string LZStoredName(const std::string& path) {
+  try {
+    SourceHeader h = ReadSourceHeaderOf(path);
+    if (h.error || h.notRegular || h.kind.format != LZFormat::Kwaj) return {};
+    return kwaj::StoredFileName(h.kind.kwajHeader);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 }  // namespace kestrel::platform

@@ -3,17 +3,26 @@
 // expands it or copies it unchanged from a reader to a writer. The fuzz target runs it in memory.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "kwaj/kwaj.h"
 #include "szdd/szdd.h"
 
 namespace kestrel::platform {
+
+// The compressed formats the LZ layer reads, each known by its first 4 bytes: "SZDD", "KWAJ" and
+// "SZ " 0x88 (the older SZ variant). Any other source is plain.
+enum class LZFormat { Plain, Szdd, Sz, Kwaj };
 
 // What went wrong in the last failed LZ call, beyond its code: for messages.
 struct LZFailure {
   int32_t code = 0;                       // the LZERROR_* code, 0 for success
   int sysError = 0;                       // errno of the failed system call, 0 when none failed
-  std::optional<szdd::Error> codecError;  // the fault found in damaged data
-  uint8_t mode = 0;                       // the mode byte, for LZERROR_UNKNOWNALG
+  LZFormat format = LZFormat::Plain;      // the source's format, when damaged data is the fault
+  std::optional<szdd::Error> codecError;  // the fault found in damaged SZDD data
+  std::optional<kwaj::Error> kwajError;   // the fault found in damaged KWAJ or SZ data
+  uint8_t mode = 0;                       // the SZDD mode byte, for LZERROR_UNKNOWNALG
+  uint16_t method = 0;                    // the KWAJ method, for LZERROR_UNKNOWNALG
 };
 
 // A system call failure inside a reader or writer: carries errno and which side failed.
@@ -22,17 +31,21 @@ struct IoFailure {
   int sysError;
 };
 
-// How a source's first bytes classify it.
+// What a source's header tells.
 struct SourceKind {
   enum Kind { Plain, Compressed, Damaged } kind = Plain;
-  szdd::Header header;  // for Compressed
-  LZFailure failure;    // for Damaged
+  LZFormat format = LZFormat::Plain;
+  szdd::Header header;             // SZDD: its header
+  kwaj::Header kwajHeader;         // KWAJ: its header
+  std::optional<uint32_t> length;  // the declared expanded length (SZDD, SZ, and KWAJ when it holds one)
+  LZFailure failure;               // for Damaged
 };
 
-// The first kHeaderSize bytes of a source (fewer when it is shorter) decide: a source that does not
-// begin with "SZDD" is plain; one that does is compressed when its header is whole and valid, and
-// damaged otherwise (LZERROR_READ, or LZERROR_UNKNOWNALG for a mode other than 'A').
-SourceKind ClassifySource(const uint8_t* p, size_t n);
+// Reads a source's header from read: its first 4 bytes name the format; a compressed source is
+// damaged when its header is cut short or invalid (LZERROR_READ), or names an unknown SZDD mode or
+// KWAJ method (LZERROR_UNKNOWNALG). rest gets the bytes read past the header (all of a plain
+// source's first bytes), which belong to the data that follows. Throws IoFailure from read.
+SourceKind ReadSourceHeader(const szdd::ReadFn& read, std::vector<uint8_t>& rest);
 
 struct ExpandResult {
   int64_t result = 0;  // bytes written, or a negative LZERROR_* code

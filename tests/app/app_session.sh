@@ -30,7 +30,15 @@ runs_offscreen() {
     [ "$(date +%s)" -lt "$deadline" ] || fail "$what: the program did not come up within 30 s"
     sleep 0.05
   done
+  # SIGTERM asks the program for its normal end on its event loop; a second one ends it at once,
+  # also when the loop is stuck (Qt's painting waits for threads a process limit refuses).
   kill "$pid"
+  local waited=0
+  while kill -0 "$pid" 2>/dev/null && [ "$waited" -lt 100 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  kill "$pid" 2>/dev/null || true
   wait "$pid" || true
   pid=""
 }

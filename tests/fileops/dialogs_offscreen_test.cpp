@@ -4,6 +4,7 @@
 // drop-down with the mouse, Enter in the folder list, Esc, and a name set or emptied through the
 // accessibility interface.
 #include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cstdlib>
 
 #include <functional>
 
@@ -26,6 +28,7 @@
 #include "shell/frmMain.h"
 #include "tests/fileops/dialog_widgets.h"
 #include "tests/fileops/fileops_fixture.h"
+#include "tests/kwaj/kwaj_test_support.h"
 #include "tests/lz/lz_test_support.h"
 #include "tests/support/program_services.h"
 
@@ -162,6 +165,27 @@ TEST_F(DialogsOffscreen, TheProposedNameIsSelectedAndTypingReplacesIt) {
     QTest::keyClick(name, Qt::Key_Return);  // the default button
   });
   EXPECT_EQ(test::ReadWholeFile(env.workFolder + "/NEW.EXE"), original);
+  EXPECT_EQ(form->lblStatus.Caption(), "Expansion Completed");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A KWAJ file whose header stores its name: the real dialog proposes that name, and Enter expands
+// the file under it.
+TEST_F(DialogsOffscreen, AKwajFilesStoredNameIsProposedAndUsed) {
+  kwaj::testing::HeaderFields named;
+  named.name = "INSTALL";
+  named.extension = "EXE";
+  test::WriteBytes(env.workFolder + "/SETUP.EX_",
+                   kwaj::testing::AsString(kwaj::testing::MakeFile(4, kwaj::testing::AsBytes(original), named)));
+  ExpandWith([&](FormView& w, frmSaveDirectoryExpand& d) {
+    auto* name = WidgetOf<QLineEdit>(w, d.txtFileName);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "INSTALL.EXE");
+    EXPECT_EQ(name->selectedText(), name->text());
+    if (const char* shots = std::getenv("KESTREL_SCREENSHOTS")) w.grab().save(QString(shots) + "/expand-kwaj.png");
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  EXPECT_TRUE(test::ReadWholeFile(env.workFolder + "/INSTALL.EXE") == original);
   EXPECT_EQ(form->lblStatus.Caption(), "Expansion Completed");
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -12,6 +12,7 @@
 #include "fileops/frmSaveDirectoryExpand.h"
 #include "fileops/propose_expanded_name.h"
 #include "tests/fileops/fileops_fixture.h"
+#include "tests/kwaj/kwaj_test_support.h"
 #include "tests/lz/lz_test_support.h"
 #include "tests/support/program_services.h"
 
@@ -209,6 +210,50 @@ TEST_F(Expand, WithNoCurrentEntryNoDialogIsShown) {
   Dispatch(*form, 1);
   EXPECT_EQ(form->lblStatus.Caption(), "");
   for (const std::string& e : env.user.events) EXPECT_FALSE(e.starts_with("show-modal:")) << e;
+}
+
+// KWAJ and SZ files expand through the same steps. A KWAJ header's stored name is proposed in
+// place of the table's; a stored name that could leave the folder, or none, gives the table's.
+TEST_F(Expand, KwajAndSzFilesProposeTheStoredNameOrTheTablesAndExpand) {
+  using kwaj::testing::AsBytes;
+  using kwaj::testing::AsString;
+  kwaj::testing::HeaderFields named;
+  named.name = "INSTALL";
+  named.extension = "EXE";
+  kwaj::testing::HeaderFields escaping;
+  escaping.name = "../../x";
+  struct Case {
+    std::string file, content, proposed;
+  };
+  const Case cases[] = {
+      {"SETUP1.EX_", AsString(kwaj::testing::MakeFile(3, AsBytes(original), named)), "INSTALL.EXE"},
+      {"SETUP2.EX_", AsString(kwaj::testing::MakeFile(4, AsBytes(original))), "SETUP2.EXE"},
+      {"SETUP3.EX_", AsString(kwaj::testing::MakeFile(2, AsBytes(original), escaping)), "SETUP3.EXE"},
+      {"OLDHELP.HL_", AsString(kwaj::testing::MakeSzFile(AsBytes(original), static_cast<uint32_t>(original.size()))),
+       "OLDHELP.HLP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteBytes(env.workFolder + "/" + c.file, c.content);
+    form->File1.Refresh();
+    ExpandFile(c.file, [&](frmSaveDirectoryExpand& d) { SaveInto(d, "out"); });
+    EXPECT_EQ(proposed, c.proposed);
+    EXPECT_TRUE(ReadWholeFile(env.workFolder + "/out/" + c.proposed) == original);
+    EXPECT_EQ(form->lblStatus.Caption(), "Expansion Completed");
+  }
+  EXPECT_EQ(Listing(env.workFolder + "/out"),
+            (std::vector<std::string>{"INSTALL.EXE", "OLDHELP.HLP", "SETUP2.EXE", "SETUP3.EXE"}));
+
+  // A damaged KWAJ file: "Expansion Failed" and nothing written.
+  std::string cut = cases[0].content;
+  cut.resize(cut.size() / 2);
+  WriteBytes(env.workFolder + "/CUT.EX_", cut);
+  form->File1.Refresh();
+  ExpandFile("CUT.EX_", [&](frmSaveDirectoryExpand& d) { SaveInto(d, "out"); });
+  EXPECT_EQ(proposed, "INSTALL.EXE");
+  EXPECT_EQ(form->lblStatus.Caption(), "Expansion Failed");
+  EXPECT_TRUE(ReadWholeFile(env.workFolder + "/out/INSTALL.EXE") == original);
+  EXPECT_TRUE(env.user.boxes.empty());
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <queue>
 #include <stdexcept>
 
+#include "kwaj/sz_variant.h"
+
 namespace kestrel::kwaj::testing {
 namespace {
 
@@ -296,6 +298,14 @@ Bytes MakeFile(uint16_t method, const Bytes& input, const HeaderFields& fields, 
   }
   out.insert(out.end(), data.begin(), data.end());
   return out;
+}
+
+Bytes MakeSzFile(const Bytes& input, uint32_t length) {
+  Bytes file(sz::kMagic, sz::kMagic + sizeof sz::kMagic);
+  for (int shift : {0, 8, 16, 24}) file.push_back(static_cast<uint8_t>(length >> shift));
+  Bytes body = EncodeLzss(input);
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
 }
 
 }  // namespace kestrel::kwaj::testing

@@ -33,4 +33,7 @@ Bytes EncodeMsZip(const Bytes& input);
 Bytes MakeFile(uint16_t method, const Bytes& input, const HeaderFields& fields = {},
                const std::vector<unsigned>& tableTypes = {3, 3, 3, 3, 3});
 
+// A file of the older SZ variant: its header declaring length, then input as method 2 encodes it.
+Bytes MakeSzFile(const Bytes& input, uint32_t length);
+
 }  // namespace kestrel::kwaj::testing

@@ -9,13 +9,7 @@
 namespace kestrel::kwaj::testing {
 namespace {
 
-Bytes SzFile(const std::string& data, uint32_t length) {
-  Bytes file(sz::kMagic, sz::kMagic + sizeof sz::kMagic);
-  for (int shift : {0, 8, 16, 24}) file.push_back(static_cast<uint8_t>(length >> shift));
-  Bytes body = EncodeLzss(AsBytes(data));
-  file.insert(file.end(), body.begin(), body.end());
-  return file;
-}
+Bytes SzFile(const std::string& data, uint32_t length) { return MakeSzFile(AsBytes(data), length); }
 
 std::string SzDecoded(const Bytes& file, size_t piece = SIZE_MAX) {
   uint32_t length = sz::ParseLength(file.data(), file.size());

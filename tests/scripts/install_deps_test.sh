@@ -44,6 +44,7 @@ mkdir -p "$work/bin"
 printf '#!/bin/sh\necho "sudo: a password is required" >&2\nexit 1\n' >"$work/bin/sudo"
 printf '#!/bin/sh\ntouch "%s/apt-ran"\n' "$work" >"$work/bin/apt-get"
 cp "$install_deps" "$work/install-deps.sh"
+chmod a+rx "$work/bin/sudo" "$work/bin/apt-get"
 chmod -R a+rwX "$work"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then

@@ -6,6 +6,7 @@
 
 #include "platform/lz.h"
 #include "tools/tool_args.h"
+#include "tools/tool_list.h"
 #include "tools/tool_messages.h"
 #include "tools/tool_names.h"
 
@@ -43,6 +44,66 @@ TEST(ToolArgs, ParsesTheCommandLine) {
     EXPECT_EQ(a.source, c.source);
     EXPECT_EQ(a.destination, c.destination);
     EXPECT_EQ(a.error, c.error);
+  }
+}
+
+TEST(ToolArgs, ExpandTakesSeveralSourcesAndList) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    Names args;
+    bool restore, list;
+    Names sources;
+    std::string destination, error;
+  };
+  const Case cases[] = {
+      {{"a", "b"}, false, false, {"a"}, "b", ""},
+      {{"-r", "a", "b", "c", "dir/"}, true, false, {"a", "b", "c"}, "dir/", ""},
+      {{"--list", "a", "b"}, false, true, {"a", "b"}, "", ""},
+      {{"a", "--list"}, false, true, {"a"}, "", ""},
+      {{"--", "--list", "b"}, false, false, {"--list"}, "b", ""},
+      {{"--list"}, false, true, {}, "", "--list needs a SOURCE"},
+      {{"a"}, false, false, {"a"}, "", "SOURCE and DESTINATION are needed"},
+      {{"-x", "a", "b"}, false, false, {"a"}, "b", "unknown option -x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    ToolArgs a = ParseExpandArgs(c.args);
+    EXPECT_EQ(a.restore, c.restore);
+    EXPECT_EQ(a.list, c.list);
+    EXPECT_EQ(a.sources, c.sources);
+    EXPECT_EQ(a.destination, c.destination);
+    EXPECT_EQ(a.error, c.error);
+  }
+  EXPECT_EQ(ParseToolArgs({"--list", "a", "b"}).error, "unknown option --list");
+}
+
+TEST(ToolList, LinesShowFormatMethodStoredNameAndLengths) {
+  using platform::LZFormat;
+  struct Case {
+    ListEntry entry;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{LZFormat::Kwaj, 3, "SETUP.EXE", 27410, 65536, "/media/disk1/SETUP.EX_"},
+       "KWAJ    3 LZH     SETUP.EXE          27410       65536  /media/disk1/SETUP.EX_"},
+      {{LZFormat::Kwaj, 4, "", 120, std::nullopt, "a b/DRIVER.38_"},
+       "KWAJ    4 MSZIP   -                    120           -  a b/DRIVER.38_"},
+      {{LZFormat::Kwaj, 0, "README", 0, 0, "R"}, "KWAJ    0 stored  README                 0           0  R"},
+      {{LZFormat::Kwaj, 1, "X", 1, 1, "x"}, "KWAJ    1 XOR     X                      1           1  x"},
+      {{LZFormat::Kwaj, 2, "A\\x", 1, 1, "x"}, "KWAJ    2 LZSS    A\\x                    1           1  x"},
+      {{LZFormat::Szdd, 'A', "E", 1757430, 4294967295, "SETUP.EX_"},
+       "SZDD    A LZSS    'E'              1757430  4294967295  SETUP.EX_"},
+      {{LZFormat::Szdd, 'A', "", 14, 0, "EMPTY._"}, "SZDD    A LZSS    -                     14           0  EMPTY._"},
+      {{LZFormat::Sz, 0, "", 30, 100, "OLD.TX_"}, "SZ      LZSS      -                     30         100  OLD.TX_"},
+      {{LZFormat::Plain, 0, "", 5000000000, 5000000000, "big.iso"},
+       "plain   -         -             5000000000  5000000000  big.iso"},
+      {{LZFormat::Kwaj, 2, "N\x01\xC9", 9, 9, "line\nbreak"},
+       "KWAJ    2 LZSS    N\\x01\\xC9              9           9  line\\x0Abreak"},
+  };
+  EXPECT_EQ(ListHeading(), "format  method    stored            length    expanded  source");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(ListLine(c.entry), c.line);
   }
 }
 
@@ -147,6 +208,17 @@ TEST(ToolMessages, LzFailuresNameTheRightFile) {
     EXPECT_EQ(f.path, c.path);
     EXPECT_EQ(f.sysError, c.sysError);
   }
+  // A KWAJ file's unknown method is its own fault, not an SZDD mode.
+  platform::LZFailure kwajMethod;
+  kwajMethod.code = platform::LZERROR_UNKNOWNALG;
+  kwajMethod.format = platform::LZFormat::Kwaj;
+  kwajMethod.kwajError = kwaj::Error::UnknownMethod;
+  kwajMethod.method = 9;
+  Failure f = FromLZFailure(kwajMethod, "in", "out");
+  EXPECT_EQ(f.problem, Problem::SourceDamaged);
+  EXPECT_EQ(f.codec, std::nullopt);
+  EXPECT_EQ(FailureMessage("expand", f),
+            "expand: 'in' is damaged: its compression method 9 is unknown (only 0 to 4 are)");
 }
 
 TEST(ToolMessages, HelpTellsHowFoldersAndNamesAreHandled) {
@@ -156,6 +228,10 @@ TEST(ToolMessages, HelpTellsHowFoldersAndNamesAreHandled) {
   }
   EXPECT_NE(CompressHelp("compress.exe").find("REPORT.DOC becomes REPORT.DO_"), std::string::npos);
   EXPECT_NE(ExpandHelp("expand").find("SETUP.EX_ becomes SETUP.EXE"), std::string::npos);
+  const std::string expand = ExpandHelp("expand");
+  for (const char* text : {"       expand [-r] SOURCE... FOLDER\n", "       expand --list SOURCE...\n", "SZDD, KWAJ",
+                           "the older SZ variant", "1 when any SOURCE failed"})
+    EXPECT_NE(expand.find(text), std::string::npos) << text;
 }
 
 TEST(ToolMessages, HelpNamesTheToolsAsTheyWereStarted) {

@@ -60,14 +60,25 @@ TEST(Tools, HelpAndWrongCommandLines) {
     RunResult version = Tool(exe, {"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, tool + " (Kestrel) " + kVersionText + "\n");
-    const std::string usage = " (usage: " + tool + " [-r] SOURCE DESTINATION; " + tool + " --help tells more)\n";
-    const std::pair<Names, std::string> wrong[] = {
+    const bool isCompress = tool == "compress.exe";
+    const std::string usage = isCompress
+                                  ? " (usage: " + tool + " [-r] SOURCE DESTINATION; " + tool + " --help tells more)\n"
+                                  : " (usage: " + tool + " [-r] SOURCE... DESTINATION, or " + tool +
+                                        " --list SOURCE...; " + tool + " --help tells more)\n";
+    std::vector<std::pair<Names, std::string>> wrong = {
         {{}, "SOURCE and DESTINATION are needed"},
         {{"a"}, "SOURCE and DESTINATION are needed"},
-        {{"a", "b", "c"}, "too many names: only SOURCE and DESTINATION are taken"},
         {{"-q", "a", "b"}, "unknown option -q"},
     };
+    if (isCompress) {
+      wrong.push_back({{"a", "b", "c"}, "too many names: only SOURCE and DESTINATION are taken"});
+      wrong.push_back({{"--list", "a"}, "unknown option --list"});
+    } else {
+      wrong.push_back({{"a", "b", "c"}, "with several SOURCEs, DESTINATION must be a folder"});
+      wrong.push_back({{"--list"}, "--list needs a SOURCE"});
+    }
     for (const auto& [args, what] : wrong) {
+      SCOPED_TRACE(testing::PrintToString(args));
       RunResult r = Tool(exe, args);
       EXPECT_EQ(r.exitCode, 2);
       EXPECT_EQ(r.out, "");
@@ -88,8 +99,10 @@ TEST(Tools, InstalledNamesAreTheNamesTheyUse) {
     EXPECT_EQ(help.out.rfind(std::string("Usage: ") + tool + " [-r] SOURCE DESTINATION\n", 0), 0u) << help.out;
     EXPECT_EQ(RunProgram({dir / tool, "--version"}).out, std::string(tool) + " (Kestrel) " + kVersionText + "\n");
     RunResult wrong = RunProgram({dir / tool, "a"});
-    EXPECT_EQ(wrong.err, std::string(tool) + ": SOURCE and DESTINATION are needed (usage: " + tool +
-                             " [-r] SOURCE DESTINATION; " + tool + " --help tells more)\n");
+    EXPECT_EQ(
+        wrong.err.rfind(std::string(tool) + ": SOURCE and DESTINATION are needed (usage: " + tool + " [-r] SOURCE", 0),
+        0u)
+        << wrong.err;
     ExpectFailure(RunProgram({dir / tool, dir / "missing", dir / "out"}),
                   std::string(tool) + ": cannot open '" + dir / "missing" + "': No such file or directory");
   }
@@ -273,14 +286,12 @@ std::string BadFile(const std::string& name) { return ReadWholeFile(std::string(
 
 TEST(Tools, ExpandFailuresLeaveEverythingAsItWas) {
   std::string compressedNoName = Encoded("data");
-  std::string compressedSlash = Encoded("data", '/');
   std::string modeZero = Encoded("data");
   modeZero[8] = '\0';
   const std::vector<std::pair<std::string, std::string>> files = {
       {"NONAME._", compressedNoName},
-      {"SLASH._", compressedSlash},
       {"PLAIN.TX_", "not compressed"},
-      {"NOUNDER.TXT", Encoded("data", 'T')},
+      {"NOTES.AB$", Encoded("data")},
       {"old", "old"},
       {"wrong-magic.tx_", BadFile("wrong-magic.tx_")},
       {"mode-not-A.tx_", BadFile("mode-not-A.tx_")},
@@ -299,32 +310,40 @@ TEST(Tools, ExpandFailuresLeaveEverythingAsItWas) {
           {"missing source", {"missing", "out"}, "expand: cannot open '@/missing': No such file or directory"},
           {"folder as source", {"folder", "out"}, "expand: cannot open '@/folder': Is a directory"},
           {"unreadable source", {"/proc/self/mem", "out"}, "expand: cannot read '/proc/self/mem': Input/output error"},
-          {"folder without -r", {"NONAME._", "folder"},
+          {"folder without -r",
+           {"NONAME._", "folder"},
            "expand: '@/folder' is a folder: give the output's file name, or use -r to name it after the source"},
-          {"missing folder", {"NONAME._", "nowhere/out"}, "expand: cannot create '@/nowhere/out': No such file or directory"},
-          {"nothing stored", {"-r", "NONAME._", "folder"},
-           "expand: '@/NONAME._' does not store the last character of its name; give the output's file name"},
-          {"slash stored", {"-r", "SLASH._", "folder"},
-           "expand: '@/SLASH._' stores '/', which cannot end a file name; give the output's file name"},
-          {"not compressed", {"-r", "PLAIN.TX_", "folder"},
-           "expand: '@/PLAIN.TX_' is not a compressed file, so its name cannot be restored; give the output's file name"},
-          {"no underscore", {"-r", "NOUNDER.TXT", "folder"},
-           "expand: the name of '@/NOUNDER.TXT' does not end in \"_\", so it cannot be restored; give the output's "
-           "file name"},
-          {"-r on a damaged file", {"-r", "mode-not-A.tx_", "folder"},
+          {"missing folder",
+           {"NONAME._", "nowhere/out"},
+           "expand: cannot create '@/nowhere/out': No such file or directory"},
+          {"not compressed",
+           {"-r", "PLAIN.TX_", "folder"},
+           "expand: '@/PLAIN.TX_' is not a compressed file, so its name cannot be restored; give the output's file "
+           "name"},
+          {"own name by the table",
+           {"-r", "NOTES.AB$", "."},
+           "expand: the restored name of '@/NOTES.AB$' is its own name; give the output's file name or another folder"},
+          {"-r on a damaged file",
+           {"-r", "mode-not-A.tx_", "folder"},
            "expand: '@/mode-not-A.tx_" + damaged + "its compression mode 'B' is unknown (only 'A' is)"},
-          {"wrong magic", {"wrong-magic.tx_", "old"},
+          {"wrong magic",
+           {"wrong-magic.tx_", "old"},
            "expand: '@/wrong-magic.tx_" + damaged + "it begins with \"SZDD\" but the rest of its signature is wrong"},
-          {"mode other than A", {"mode-not-A.tx_", "old"},
+          {"mode other than A",
+           {"mode-not-A.tx_", "old"},
            "expand: '@/mode-not-A.tx_" + damaged + "its compression mode 'B' is unknown (only 'A' is)"},
-          {"mode byte not printable", {"mode-zero._", "old"},
+          {"mode byte not printable",
+           {"mode-zero._", "old"},
            "expand: '@/mode-zero._" + damaged + "its compression mode 0x00 is unknown (only 'A' is)"},
-          {"header cut short", {"header-cut-short.tx_", "out"},
+          {"header cut short",
+           {"header-cut-short.tx_", "out"},
            "expand: '@/header-cut-short.tx_" + damaged + "its header is cut short"},
           {"cut inside a match", {"cut-inside-match.tx_", "out"}, "expand: '@/cut-inside-match.tx_" + dataEnds},
-          {"cut after a control byte", {"cut-after-control-byte.tx_", "old"},
+          {"cut after a control byte",
+           {"cut-after-control-byte.tx_", "old"},
            "expand: '@/cut-after-control-byte.tx_" + dataEnds},
-          {"length larger than data", {"length-larger-than-data.tx_", "out"},
+          {"length larger than data",
+           {"length-larger-than-data.tx_", "out"},
            "expand: '@/length-larger-than-data.tx_" + dataEnds},
           {"length 0xFFFFFFFF", {"length-ffffffff.tx_", "folder/out"}, "expand: '@/length-ffffffff.tx_" + dataEnds},
       },
