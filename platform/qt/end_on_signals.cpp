@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 
 namespace kestrel::platform {
@@ -35,6 +36,10 @@ EndOnSignals::EndOnSignals(std::function<void()> end) : end_(std::move(end)) {
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
     if (end_) end_();
   });
+  // A session manager's "die" reaching a box's own event loop (at start-up, before the program's
+  // event loop runs) ends only that loop, and the start goes on: the end is asked for as by a
+  // signal, for whichever event loop runs next.
+  qApp->installEventFilter(this);
   gAsked = 0;
   if (pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;  // the signals keep their default: ending
   notifier_ = new QSocketNotifier(gPipe[0], QSocketNotifier::Read, this);
@@ -49,6 +54,14 @@ EndOnSignals::EndOnSignals(std::function<void()> end) : end_(std::move(end)) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int s : kSignals) sigaction(s, &action, nullptr);
+}
+
+bool EndOnSignals::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == qApp && event->type() == QEvent::Quit && gPipe[1] >= 0) {
+    const char c = 0;
+    (void)!write(gPipe[1], &c, 1);
+  }
+  return false;  // Qt's own handling goes on: the shown windows close, the event loops end
 }
 
 EndOnSignals::~EndOnSignals() {
