@@ -12,27 +12,11 @@ start_window_manager
 start_tray_host
 
 for signal in TERM HUP INT; do
-  printf '[Settings]\nMainLeft=1500\nMainTop=750\nRunOnce=1\n' >"$ini"
-  start_program "$program"
-  wait_for_window "$program_pid" Kestrel >/dev/null
-  wait_until 10 main_window_of "$program_pid" >/dev/null || fail "the main window did not appear"
-  window=$(main_window_of "$program_pid")
-  wait_until 10 frame_at "$window" 100 50 || fail "the frame is at $(frame_geometry "$window"), not 100 50"
-  wait_until 15 tray_icon_of "$program_pid" "$window" >/dev/null || fail "no tray icon appeared"
-  icon=$(tray_icon_of "$program_pid" "$window")
   # Moved by the user, then ended by the signal: the new place is what is written.
-  xdotool windowmove "$window" 300 200
-  wait_until 10 frame_at "$window" 300 200 || fail "the window did not move: $(frame_geometry "$window")"
+  start_and_move
   kill -"$signal" "$program_pid"
   wait_for_exit "$program_pid" 15
-  [ "$exit_status" -eq 0 ] || fail "SIG$signal: exit status $exit_status: $(cat "$WORK/program.log")"
-  [ "$(ini_value "$ini" Settings MainLeft) $(ini_value "$ini" Settings MainTop)" = "4500 3000" ] ||
-    fail "SIG$signal: the place written is not 4500 3000 twips: $(cat "$ini")"
-  [ -n "$(ini_value "$ini" Settings MainWidth)" ] && [ -n "$(ini_value "$ini" Settings MainHeight)" ] ||
-    fail "SIG$signal: no size written: $(cat "$ini")"
-  [ -z "$(ini_value "$ini" Settings SysTray)" ] || fail "SIG$signal: SysTray was written: $(cat "$ini")"
-  kill -0 "$trayer_pid" || fail "the tray host ended"
-  wait_until 5 sh -c "! xwininfo -id $icon >/dev/null 2>&1" || fail "SIG$signal: the icon stayed in the tray"
+  expect_shut_down "SIG$signal" "$icon"
   echo "SIG$signal: ended through its shut-down"
 done
 

@@ -208,6 +208,36 @@ ini_value() {
   ' "$1"
 }
 
+# start_and_move: starts $program with its window placed at 100 50 by the settings, waits for the
+# window ($window) and its tray icon ($icon), then moves the window to 300 200 as a user would:
+# the place its shut-down must write (expect_shut_down).
+start_and_move() {
+  printf '[Settings]\nMainLeft=1500\nMainTop=750\nRunOnce=1\n' >"$ini"
+  start_program "$program"
+  wait_for_window "$program_pid" Kestrel >/dev/null
+  wait_until 10 main_window_of "$program_pid" >/dev/null || fail "the main window did not appear"
+  window=$(main_window_of "$program_pid")
+  wait_until 10 frame_at "$window" 100 50 || fail "the frame is at $(frame_geometry "$window"), not 100 50"
+  wait_until 15 tray_icon_of "$program_pid" "$window" >/dev/null || fail "no tray icon appeared"
+  icon=$(tray_icon_of "$program_pid" "$window")
+  xdotool windowmove "$window" 300 200
+  wait_until 10 frame_at "$window" 300 200 || fail "the window did not move: $(frame_geometry "$window")"
+}
+
+# expect_shut_down WHAT ICON: the program, ended (wait_for_exit) after its window was moved to
+# 300 200, went through its normal shut-down: status 0, that place (in twips) and a size written,
+# SysTray not written, the icon ICON gone from the tray host, which still runs.
+expect_shut_down() {
+  [ "$exit_status" -eq 0 ] || fail "$1: exit status $exit_status: $(cat "$WORK/program.log")"
+  [ "$(ini_value "$ini" Settings MainLeft) $(ini_value "$ini" Settings MainTop)" = "4500 3000" ] ||
+    fail "$1: the place written is not 4500 3000 twips: $(cat "$ini")"
+  [ -n "$(ini_value "$ini" Settings MainWidth)" ] && [ -n "$(ini_value "$ini" Settings MainHeight)" ] ||
+    fail "$1: no size written: $(cat "$ini")"
+  [ -z "$(ini_value "$ini" Settings SysTray)" ] || fail "$1: SysTray was written: $(cat "$ini")"
+  kill -0 "$trayer_pid" || fail "the tray host ended"
+  wait_until 5 sh -c "! xwininfo -id $2 >/dev/null 2>&1" || fail "$1: the icon stayed in the tray"
+}
+
 # Starts a private session bus and the accessibility bus on it (at-spi2-core), and turns Qt's
 # accessibility bridge on, as a desktop with a screen reader has them.
 start_accessibility_bus() {
