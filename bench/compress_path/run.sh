@@ -41,8 +41,8 @@ truncate -s $size "$input"
 {
   printf '%s\t0\t\t\t\t%s\t%s\t%s\n' direct "$work/program/compress.exe" "$input" "$work/direct out/Input File.bi_"
   printf '%s\t0\t\t\t\t%s\t%s\t%s\t%s\n' path "$bin/bench_compress_path" "$work/program" "$input" "$work/path out"
-} >"$work/spec"
-"$bin/bench_rounds" "$runs" 1 <"$work/spec" >"$work/times"
+} >"$work/commands"
+"$bin/bench_rounds" "$runs" 1 <"$work/commands" >"$work/times"
 
 cmp "$work/path out/Input File.bi_" "$work/direct out/Input File.bi_" ||
   { echo "the two ways gave different files" >&2; exit 1; }

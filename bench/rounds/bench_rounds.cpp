@@ -3,9 +3,9 @@
 // alike. Commands are started with posix_spawn (no shell, no copy of a large parent) and timed from
 // the spawn to their end; their largest resident size comes from wait4.
 //
-//   bench_rounds ROUNDS [WARMUP] < SPEC
+//   bench_rounds ROUNDS [WARMUP] < COMMANDS
 //
-// SPEC has one command a line, fields separated by tabs:
+// COMMANDS has one command a line, fields separated by tabs:
 //   NAME  ROUNDS  REMOVE  STDOUT  CPUS  PROGRAM  ARGUMENTS...
 // ROUNDS: how many of the rounds the command takes part in (0: all), for slow peers; REMOVE: a
 // file deleted before each run, untimed (empty: none); STDOUT: the file its output goes to, made
@@ -106,7 +106,7 @@ double RunOnce(const Command& c, long& maxRssKb) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_rounds ROUNDS [WARMUP] < SPEC\n");
+    std::fprintf(stderr, "usage: bench_rounds ROUNDS [WARMUP] < COMMANDS\n");
     return 2;
   }
   const int rounds = std::atoi(argv[1]);

@@ -72,7 +72,7 @@ labels=("text 5 MB" "binary 9 MB" "random 4 MB" "text 200 MB")
 declare -A r
 
 same() { cmp -s "$1" "$2" || { echo "wrong output: $2 differs from $1" >&2; exit 1; }; }
-line() { local IFS=$'\t'; printf '%s\n' "$*"; }  # one bench_rounds spec line
+line() { local IFS=$'\t'; printf '%s\n' "$*"; }  # one bench_rounds command line
 
 # Median of one command's seconds; per-round ratio of two commands: median (smallest-largest).
 median_of() { awk -v k="$2" '$1 == k { print $3 }' "$1" | sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -115,10 +115,10 @@ for i in "${picked[@]}"; do
     line copy 0 "$work/$name.k" "$work/$name.k" "" cat "$in"
     line mspack 0 "$work/$name.m" "" "" "$bin/mspack_szdd_expand" "$ours" "$work/$name.m"
     if [[ $msexpand_rounds -gt 0 ]]; then line msexpand "$msexpand_rounds" "$work/ms/$name.tx" "" "" msexpand "$work/ms/$name.tx_"; fi
-  } >"$work/$name.spec"
+  } >"$work/$name.commands"
   echo "== $name: $rounds rounds (load $(load))" >&2
   r[$name.load0]=$(load)
-  "$bin/bench_rounds" "$rounds" 1 <"$work/$name.spec" >"$work/$name.times"
+  "$bin/bench_rounds" "$rounds" 1 <"$work/$name.commands" >"$work/$name.times"
   r[$name.load1]=$(load)
   same "$ours" "$work/$name.c._"
   same "$ours" "$work/$name.c1._"
@@ -150,8 +150,8 @@ for mb in $scale_sizes; do
   {
     line compress 0 "$work/scale.c._" "" "" "$bin/compress.exe" "$in" "$work/scale.c._"
     line expand 0 "$work/scale.e" "" "" "$bin/expand" "$work/scale._" "$work/scale.e"
-  } >"$work/scale.spec"
-  "$bin/bench_rounds" 3 1 <"$work/scale.spec" >"$work/scale.times"
+  } >"$work/scale.commands"
+  "$bin/bench_rounds" 3 1 <"$work/scale.commands" >"$work/scale.times"
   same "$in" "$work/scale.e"
   same "$work/scale._" "$work/scale.c._"
   st=$work/scale.times

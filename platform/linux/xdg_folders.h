@@ -1,6 +1,6 @@
 #pragma once
-// The per-user folders of the XDG base directory specification, as every part of the program
-// finds them. The specification: "All paths set in these environment variables must be absolute.
+// The per-user folders of the XDG Base Directory standard, as every part of the program
+// finds them. The standard says: "All paths set in these environment variables must be absolute.
 // If an implementation encounters a relative path in any of these variables it should consider
 // the path invalid and ignore it." So a relative $XDG_CONFIG_HOME counts as unset.
 #include <string>
