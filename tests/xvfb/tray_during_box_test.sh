@@ -2,8 +2,9 @@
 # The real program's tray icon in a real tray host (trayer, XEmbed) under Xvfb with openbox, while a
 # modal window of the program is open: the About window, a message box (a file's Properties) and the
 # "Compress To" dialog. With each open, a click on the icon hides the main window and a double click
-# shows it again. Then the main window minimised through the window manager: a double click on the
-# icon, and Show Kestrel in the icon's menu, each bring it back restored.
+# shows it again. A box minimised through the window manager comes back, answerable, when the
+# window is shown from the tray. Then the main window minimised through the window manager: a double
+# click on the icon, and Show Kestrel in the icon's menu, each bring it back restored.
 # Usage: tray_during_box_test.sh KESTREL
 source "$(dirname "$0")/xvfb_session.sh"
 program=$1
@@ -59,6 +60,18 @@ with_box() {
   echo "with '$1' open: hidden and shown from the tray"
 }
 
+# show_from_tray WAY: the window shown from the tray, by a "double click" on the icon or by "Show
+# Kestrel" in its menu.
+show_from_tray() {
+  if [ "$1" = "double click" ]; then
+    click_tray_icon "$icon" 1 2
+  else
+    click_tray_icon "$icon" 3
+    sleep 0.5
+    xdotool key Down Down Return
+  fi
+}
+
 keys alt+h a
 with_box Kestrel  # the About window, titled by the program
 
@@ -67,6 +80,26 @@ timeout 60 /usr/bin/python3 -W ignore::DeprecationWarning "$here/select_file_row
 keys Return
 with_box README.TXT
 
+# A box minimised through the window manager (as by its minimise button): showing the window from
+# the tray, by a double click and by Show Kestrel, brings the box back with the keyboard, and Enter
+# answers it.
+for way in "double click" "Show Kestrel"; do
+  keys Return
+  wait_until 10 box_window >/dev/null || fail "README.TXT's Properties did not open"
+  box=$(box_window)
+  wait_until 10 is_viewable "$box" || fail "README.TXT's Properties is not mapped"
+  xdotool windowminimize "$box"
+  wait_until 10 not_viewable "$box" || fail "the box did not minimise"
+  show_from_tray "$way"
+  wait_until 10 is_viewable "$box" || fail "the $way on the tray icon did not bring the minimised box back"
+  wait_until 10 is_viewable "$window" || fail "the $way on the tray icon did not show the main window"
+  wait_until 10 is_active "$box" || fail "the box brought back by the $way does not have the keyboard"
+  xdotool key Return
+  wait_until 10 not_viewable "$box" || fail "Enter did not answer the box brought back by the $way"
+  wait_until 10 eval '! box_window >/dev/null' || fail "the box brought back by the $way did not close"
+  echo "box minimised, brought back by the $way and answered"
+done
+
 keys alt+f p
 with_box "Compress To"
 
@@ -74,13 +107,7 @@ with_box "Compress To"
 for way in "double click" "Show Kestrel"; do
   xdotool windowminimize "$window"
   wait_until 10 not_viewable "$window" || fail "the window did not minimise"
-  if [ "$way" = "double click" ]; then
-    click_tray_icon "$icon" 1 2
-  else
-    click_tray_icon "$icon" 3
-    sleep 0.5
-    xdotool key Down Down Return
-  fi
+  show_from_tray "$way"
   wait_until 10 is_viewable "$window" || fail "the $way on the tray icon did not bring the minimised window back"
   echo "minimised, restored by the $way"
 done
