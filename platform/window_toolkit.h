@@ -79,6 +79,10 @@ class Toolkit {
   virtual void Post(std::function<void()> task) = 0;
   // Brings the form's window to the front and gives it the keyboard.
   virtual void BringToFront(Form& form) = 0;
+  // When a modal window (a message box, a dialog, the About window) is open over the form's window:
+  // restores it when minimised, shows it and brings it to the front with the keyboard, so that it
+  // can always be answered. Nothing when none is open.
+  virtual void BringBackModalWindow(Form& form) = 0;
 
   // Ends the program at once: its windows go and the event loop is left. A message box raised after
   // this is still shown, on its own.

@@ -3,6 +3,7 @@
 #include "platform/services.h"
 #include "platform/shell_tray.h"
 #include "platform/window_procedure.h"
+#include "platform/window_toolkit.h"
 #include "shell/frmMain.h"
 #include "shell/settings.h"
 #include "tray/systray.h"
@@ -24,6 +25,7 @@ void frmMain::mPopUp_Click(int16_t& Index) {
   if (Index == 1) {
     frame.step([&] { Show(0); });
     frame.step([&] { RestoreIfMinimised(*this); });
+    frame.step([&] { Svc().toolkit->BringBackModalWindow(*this); });
   }
 }
 

@@ -79,6 +79,7 @@ void frmMain::ProcMsg(int32_t hWnd, int32_t uMsg, int32_t wParam, int32_t lParam
     case WM_LBUTTONDBLCLK:
       SkipFailure([&] { Show(0); });
       SkipFailure([&] { RestoreIfMinimised(*this); });
+      SkipFailure([&] { Svc().toolkit->BringBackModalWindow(*this); });
       break;
     case WM_RBUTTONUP:
       SkipFailure([&] { SetForegroundWindow(hWnd); });

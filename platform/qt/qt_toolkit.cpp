@@ -12,6 +12,7 @@
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/message_box_roles.h"
+#include "platform/qt/instance_windows.h"
 #include "platform/qt/views/file_drop.h"
 #include "platform/qt/views/form_view.h"
 #include "platform/qt/views/input_box.h"
@@ -178,6 +179,12 @@ void QtToolkit::BringToFront(Form& form) {
   if (!view || !view->isVisible()) return;
   view->raise();
   view->activateWindow();
+}
+
+void QtToolkit::BringBackModalWindow(Form& form) {
+  FormView* view = ViewOf(form);
+  if (ending_ || !view || !QApplication::activeModalWidget()) return;
+  ActivateForHandOver(view);
 }
 
 void QtToolkit::WhatsThisMode(Form&) {

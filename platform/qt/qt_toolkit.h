@@ -41,6 +41,7 @@ class QtToolkit : public Toolkit {
   // Queued behind the events already waiting; dropped once the program is ending.
   void Post(std::function<void()> task) override;
   void BringToFront(Form& form) override;
+  void BringBackModalWindow(Form& form) override;
   // Qt's What's This mode; the control views answer its clicks with their control's pop-up topic.
   void WhatsThisMode(Form& form) override;
 

@@ -166,6 +166,7 @@ void ScriptedUser::Post(std::function<void()> task) {
 }
 
 void ScriptedUser::BringToFront(Form& form) { events.push_back("front:" + form.Name()); }
+void ScriptedUser::BringBackModalWindow(Form& form) { events.push_back("modal-front:" + form.Name()); }
 
 int ScriptedUser::RunPosted() {
   int ran = 0;

@@ -89,7 +89,8 @@ class ScriptedUser : public platform::Toolkit {
   void PopupMenu(platform::Form& form, platform::Menu& menu) override;
   // Posted tasks wait until the test runs them with RunPosted (the event loop's turn).
   void Post(std::function<void()> task) override;
-  void BringToFront(platform::Form& form) override;  // records "front:<form>"
+  void BringToFront(platform::Form& form) override;          // records "front:<form>"
+  void BringBackModalWindow(platform::Form& form) override;  // records "modal-front:<form>"
   // Runs the posted tasks, those they post included; returns how many ran.
   int RunPosted();
   void WhatsThisMode(platform::Form& form) override;

@@ -2,8 +2,10 @@
 # The real program's tray icon in a real tray host (trayer, XEmbed) under Xvfb with openbox, while a
 # modal window of the program is open: the About window, a message box (a file's Properties) and the
 # "Compress To" dialog. With each open, a click on the icon hides the main window and a double click
-# shows it again. Then the main window minimised through the window manager: a double click on the
-# icon, and Show Kestrel in the icon's menu, each bring it back restored.
+# shows it again. A box cannot be minimised; the About window minimised through the window manager
+# comes back, answerable, when the window is shown from the tray. Then the main window minimised
+# through the window manager: a double click on the icon, and Show Kestrel in the icon's menu, each
+# bring it back restored.
 # Usage: tray_during_box_test.sh KESTREL
 source "$(dirname "$0")/xvfb_session.sh"
 program=$1
@@ -59,6 +61,18 @@ with_box() {
   echo "with '$1' open: hidden and shown from the tray"
 }
 
+# show_from_tray WAY: the window shown from the tray, by a "double click" on the icon or by "Show
+# Kestrel" in its menu.
+show_from_tray() {
+  if [ "$1" = "double click" ]; then
+    click_tray_icon "$icon" 1 2
+  else
+    click_tray_icon "$icon" 3
+    sleep 0.5
+    xdotool key Down Down Return
+  fi
+}
+
 keys alt+h a
 with_box Kestrel  # the About window, titled by the program
 
@@ -67,6 +81,43 @@ timeout 60 /usr/bin/python3 -W ignore::DeprecationWarning "$here/select_file_row
 keys Return
 with_box README.TXT
 
+# A box offers no minimise button: asked to minimise it (as that button would), openbox leaves it
+# on screen, over the main window, with its close button, and Enter answers it.
+keys Return
+wait_until 10 box_window >/dev/null || fail "README.TXT's Properties did not open"
+box=$(box_window)
+wait_until 10 is_viewable "$box" || fail "README.TXT's Properties is not mapped"
+actions=$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS)
+! echo "$actions" | grep -q _NET_WM_ACTION_MINIMIZE || fail "the box can be minimised: $actions"
+echo "$actions" | grep -q _NET_WM_ACTION_CLOSE || fail "the box cannot be closed: $actions"
+xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "the box is not modal: $(xprop -id "$box" _NET_WM_STATE)"
+xdotool windowminimize "$box"
+sleep 1  # the window manager's turn
+is_viewable "$box" || fail "the box was minimised"
+[ "$(xdotool getactivewindow)" = "$box" ] || fail "the box lost the keyboard"
+xdotool key Return
+wait_until 10 eval '! box_window >/dev/null' || fail "Enter did not answer README.TXT's Properties"
+echo "README.TXT's Properties: not minimised, answered by Enter"
+
+# A modal window minimised through the window manager (the About window, which has no buttons of its
+# own to refuse it): showing the main window from the tray, by a double click and by Show Kestrel,
+# brings it back with the keyboard, and Enter answers it.
+for way in "double click" "Show Kestrel"; do
+  keys alt+h a
+  wait_until 10 box_window >/dev/null || fail "the About window did not open"
+  box=$(box_window)
+  wait_until 10 is_viewable "$box" || fail "the About window is not mapped"
+  xdotool windowminimize "$box"
+  wait_until 10 not_viewable "$box" || fail "the About window did not minimise"
+  show_from_tray "$way"
+  wait_until 10 is_viewable "$box" || fail "the $way on the tray icon did not bring the minimised About window back"
+  wait_until 10 is_viewable "$window" || fail "the $way on the tray icon did not show the main window"
+  wait_until 10 is_active "$box" || fail "the About window brought back by the $way does not have the keyboard"
+  xdotool key Return
+  wait_until 10 eval '! box_window >/dev/null' || fail "Enter did not answer the About window brought back by the $way"
+  echo "the About window minimised, brought back by the $way and answered"
+done
+
 keys alt+f p
 with_box "Compress To"
 
@@ -74,13 +125,7 @@ with_box "Compress To"
 for way in "double click" "Show Kestrel"; do
   xdotool windowminimize "$window"
   wait_until 10 not_viewable "$window" || fail "the window did not minimise"
-  if [ "$way" = "double click" ]; then
-    click_tray_icon "$icon" 1 2
-  else
-    click_tray_icon "$icon" 3
-    sleep 0.5
-    xdotool key Down Down Return
-  fi
+  show_from_tray "$way"
   wait_until 10 is_viewable "$window" || fail "the $way on the tray icon did not bring the minimised window back"
   echo "minimised, restored by the $way"
 done

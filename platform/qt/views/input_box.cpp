@@ -6,6 +6,7 @@
 
 #include "platform/qt/views/message_box.h"
 #include "platform/qt/views/view_units.h"
+#include "platform/qt/views/window_frame.h"
 
 namespace kestrel::platform::qtview {
 
@@ -14,6 +15,7 @@ std::string RunInputBox(const std::string& prompt, const std::string& title, con
   QInputDialog box(parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowTitle(ToQt(title));
+  AskBoxFrame(box);
   box.setInputMode(QInputDialog::TextInput);
   box.setLabelText(PromptText(prompt));
   box.setTextValue(ToQt(defaultText));

@@ -11,6 +11,7 @@
 
 #include "platform/message_box_roles.h"
 #include "platform/qt/views/view_units.h"
+#include "platform/qt/views/window_frame.h"
 
 namespace kestrel::platform::qtview {
 namespace {
@@ -121,6 +122,7 @@ int RunMessageBox(const std::string& prompt, int style, const std::string& title
   ButtonsOnlyBox box(parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowTitle(ToQt(title));
+  AskBoxFrame(box);
   box.setTextFormat(Qt::PlainText);  // paths and file names are never read as markup
   box.setText(PromptText(prompt));
   box.setIcon(look.icon);

@@ -95,4 +95,12 @@ void AskWindowManager(QWidget& window, QWidget& client, const Form& form) {
   }
 }
 
+void AskBoxFrame(QWidget& box) {
+  FrameHints hints;
+  hints.functions = mwm::kFuncMove | mwm::kFuncClose;
+  hints.decorations = mwm::kDecorBorder | mwm::kDecorTitle | mwm::kDecorMenu;
+  hints.toolbarType = true;
+  new HintWriter(box, hints);
+}
+
 }  // namespace kestrel::platform::qtview

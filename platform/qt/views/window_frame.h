@@ -35,4 +35,10 @@ FrameHints FrameHintsFor(const Form& form);
 // and controls are built.
 void AskWindowManager(QWidget& window, QWidget& client, const Form& form);
 
+// Gives a message box or input box the hints of a window that can be moved and closed but neither
+// minimised nor maximised, with the toolbar type, so that openbox too draws it without those
+// buttons (a minimised box would leave the window it blocks with nothing to answer). Call before
+// the box is first shown.
+void AskBoxFrame(QWidget& box);
+
 }  // namespace kestrel::platform::qtview
