@@ -13,7 +13,7 @@ for tool in xsm xprop; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
 done
 # Qt speaks the session protocol only when its X platform library is built with libSM.
-qpa=$(ldconfig -p | awk '/libQt6XcbQpa\.so\.6 / { print $NF; exit }')
+qpa=$(PATH="$PATH:/usr/sbin:/sbin" ldconfig -p | awk '/libQt6XcbQpa\.so\.6 / { print $NF; exit }')
 [ -n "$qpa" ] && ldd "$qpa" | grep -q 'libSM\.so' ||
   { echo "SKIP: Qt's X platform library (${qpa:-not found}) is not linked with libSM" >&2; exit 77; }
 
