@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/instance_protocol.h"
 #include "platform/linux/detached_process.h"
 #include "platform/linux/linux_files.h"
 #include "platform/paths.h"
-#include "platform/qt/instance_protocol.h"
 #include "platform/run_time_error.h"
 #include "tools/script_file.h"
 #include "tools/script_messages.h"

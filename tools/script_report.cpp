@@ -2,8 +2,8 @@
 
 #include <chrono>
 
+#include "platform/instance_protocol.h"
 #include "platform/linux/local_socket.h"
-#include "platform/qt/instance_protocol.h"
 
 namespace kestrel::tools {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The interpreter's report of a failed run to the running program that started it, over that
-// program's per-user socket (the REPORT request of platform/qt/instance_protocol.h).
+// program's per-user socket (the REPORT request of platform/instance_protocol.h).
 #include <string>
 #include <vector>
 

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/instance_protocol.h"
 #include "platform/linux/local_socket.h"
-#include "platform/qt/instance_protocol.h"
 #include "platform/qt/instance_windows.h"
 
 namespace kestrel::platform {

@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <cstdlib>
 
+#include "platform/instance_protocol.h"
 #include "platform/linux/instance_lock.h"
 #include "platform/linux/local_socket.h"
-#include "platform/qt/instance_protocol.h"
 #include "platform/qt/instance_runtime_folder.h"
 #include "platform/qt/instance_server.h"
 

@@ -1,5 +1,5 @@
 // The hand-over protocol's texts: escaping, requests and replies, as tables.
-#include "platform/qt/instance_protocol.h"
+#include "platform/instance_protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -28,8 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/instance_protocol.h"
 #include "platform/linux/local_socket.h"
-#include "platform/qt/instance_protocol.h"
 #include "tests/qt_services/peer_process.h"
 #include "tests/qt_services/scoped_env.h"
 #include "tests/support/privileges.h"

@@ -1,4 +1,4 @@
-#include "platform/qt/instance_protocol.h"
+#include "platform/instance_protocol.h"
 
 #include <array>
 #include <utility>
@@ -65,9 +65,7 @@ std::optional<std::string> UnescapeTitle(std::string_view escaped) {
   return out;
 }
 
-std::string ActivateRequest(std::string_view title) {
-  return std::string(kActivate) + EscapeTitle(title) + '\n';
-}
+std::string ActivateRequest(std::string_view title) { return std::string(kActivate) + EscapeTitle(title) + '\n'; }
 
 std::string EnterRequest() { return std::string(kEnter) + '\n'; }
 
