@@ -99,7 +99,7 @@ class Decoder {
   }
 
   // Copies a match (3 to 18 bytes) from d bytes back, as a byte-by-byte copy would, in fixed-size
-  // pieces: each piece reads only bytes already in place. Writes 18 to 24 bytes whatever len is.
+  // pieces: each piece reads only bytes already in place. Writes 24 bytes whatever len is.
   static void CopyMatch(uint8_t* o, uint32_t d) {
     const uint8_t* src = o - d;
     if (d >= 8) {
@@ -109,8 +109,13 @@ class Decoder {
     } else if (d == 1) {
       std::memset(o, *src, 24);
     } else {
-      // A fixed count unrolls into straight code; the bytes past len are written again later.
-      for (uint32_t t = 0; t < kMaxMatch; ++t) o[t] = src[t];
+      // The first 8 bytes one by one; after them the pattern repeats at a multiple of d that is at
+      // least 8, so the rest goes in 8-byte pieces. The bytes past len are written again later.
+      static constexpr uint8_t kStep[8] = {0, 8, 8, 9, 8, 10, 12, 14};  // d * ceil(8 / d)
+      for (uint32_t t = 0; t < 8; ++t) o[t] = src[t];
+      const uint32_t step = kStep[d];
+      std::memcpy(o + 8, o + 8 - step, 8);
+      std::memcpy(o + 16, o + 16 - step, 8);
     }
   }
 
