@@ -14,9 +14,12 @@ namespace {
 
 using namespace format;
 
-constexpr size_t kInSize = size_t{1} << 16;
+constexpr size_t kInSize = size_t{1} << 15;
 constexpr size_t kInSlack = 32;  // a literal is copied as 24 bytes from the input
-constexpr size_t kOutChunk = size_t{1} << 20;
+// Buffers no larger than they need to be: a process that expands one file pays for every page of
+// them it touches (256 KiB of output a write was faster here than 1 MiB, and 32 KiB of input a read
+// than 64 KiB).
+constexpr size_t kOutChunk = size_t{1} << 18;
 constexpr size_t kOutSize = kRingSize + kOutChunk + kMaxGroupOutput + 64;
 // Room a group needs at the output pointer: its bytes plus the overshoot of the fixed-size copies.
 constexpr size_t kGroupRoom = kMaxGroupOutput + 32;

@@ -12,7 +12,7 @@
 
 namespace kestrel::platform {
 
-FdReader::FdReader(int fd) : fd_(fd), buffer_(new uint8_t[kIoBufferSize]) {}
+FdReader::FdReader(int fd) : fd_(fd), buffer_(new uint8_t[kReadBufferSize]) {}
 
 size_t FdReader::ReadSome(uint8_t* buf, size_t n) {
   for (;;) {
@@ -27,7 +27,7 @@ size_t FdReader::Read(uint8_t* buf, size_t n) {
   if (begin_ == end_) {
     if (n >= kDirectIoSize) return ReadSome(buf, n);
     begin_ = 0;
-    end_ = ReadSome(buffer_.get(), kIoBufferSize);
+    end_ = ReadSome(buffer_.get(), kReadBufferSize);
     if (end_ == 0) return 0;
   }
   size_t k = std::min(n, end_ - begin_);

@@ -10,7 +10,8 @@
 
 namespace kestrel::platform {
 
-inline constexpr size_t kIoBufferSize = 256 * 1024;
+inline constexpr size_t kIoBufferSize = 256 * 1024;   // the writer's
+inline constexpr size_t kReadBufferSize = 64 * 1024;  // the reader's: small reads are headers, mostly
 inline constexpr size_t kDirectIoSize = 32 * 1024;  // requests this large bypass the buffer
 
 class FdReader {
