@@ -30,8 +30,8 @@ FrameHints FrameHintsFor(const Form& form, bool ignoresMotifButtons) {
   }
   const bool toolWindow = form.BorderStyle == border::FixedToolWindow || !form.ShowInTaskbar;
   h.taskbar = !toolWindow;
-  h.toolbarType = (toolWindow || ignoresMotifButtons) && titleBar &&
-                  !(h.functions & (mwm::kFuncMinimize | mwm::kFuncMaximize));
+  h.toolbarType =
+      (toolWindow || ignoresMotifButtons) && titleBar && !(h.functions & (mwm::kFuncMinimize | mwm::kFuncMaximize));
   h.drawnBorder = !titleBar && form.BorderStyle != 0;
   return h;
 }
@@ -93,15 +93,15 @@ class HintWriter : public QObject {
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c) return;
     const auto id = static_cast<xcb_window_t>(window.winId());
-    const FrameHints& hints =
-        IgnoresMotifButtons(WindowManagerName(c, RootOf(c, id))) ? withoutMotifButtons_ : hints_;
+    const FrameHints& hints = IgnoresMotifButtons(WindowManagerName(c, RootOf(c, id))) ? withoutMotifButtons_ : hints_;
     const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS");
     const uint32_t motifHints[5] = {mwm::kFunctions | mwm::kDecorations, hints.functions, hints.decorations, 0, 0};
     if (motif != XCB_ATOM_NONE) xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, motifHints);
     if (hints.toolbarType) {
       const xcb_atom_t type = Atom(c, "_NET_WM_WINDOW_TYPE");
-      const xcb_atom_t types[2] = {Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
-                                   Atom(c, hints.taskbar ? "_NET_WM_WINDOW_TYPE_NORMAL" : "_NET_WM_WINDOW_TYPE_UTILITY")};
+      const xcb_atom_t types[2] = {
+          Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+          Atom(c, hints.taskbar ? "_NET_WM_WINDOW_TYPE_NORMAL" : "_NET_WM_WINDOW_TYPE_UTILITY")};
       if (type != XCB_ATOM_NONE) xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 2, types);
       // Openbox keeps a toolbar above every normal window of its window group, as it does a
       // transient: the window shown in the taskbar is its own group, so that the program's other
@@ -116,8 +116,8 @@ class HintWriter : public QObject {
     constexpr uint32_t kWindowGroupHint = 1u << 6;
     constexpr int kFields = 9, kGroupField = 8;  // flags, input, state, icon (4), icon mask, group
     uint32_t wmHints[kFields] = {};
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kFields), nullptr);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kFields), nullptr);
     if (reply && reply->format == 32) {
       const int have = std::min(kFields, xcb_get_property_value_length(reply) / 4);
       std::memcpy(wmHints, xcb_get_property_value(reply), static_cast<size_t>(have) * 4);

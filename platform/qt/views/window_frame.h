@@ -42,8 +42,8 @@ FrameHints FrameHintsFor(const Form& form, bool ignoresMotifButtons = false);
 bool IgnoresMotifButtons(std::string_view windowManagerName);
 
 // Gives the form's window its hints, written to the X window when it is first shown (nothing on
-// a platform other than X11) for the window manager running then, and its drawn border. Call once, after the window's client area
-// and controls are built.
+// a platform other than X11) for the window manager running then, and its drawn border. Call once,
+// after the window's client area and controls are built.
 void AskWindowManager(QWidget& window, QWidget& client, const Form& form);
 
 // Gives a message box or input box the hints of a window that can be moved and closed but neither
