@@ -16,11 +16,15 @@ using namespace format;
 
 constexpr size_t kInSize = size_t{1} << 15;
 constexpr size_t kInSlack = 32;  // a literal is copied as 24 bytes from the input
-// Buffers no larger than they need to be: a process that expands one file pays for every page of
-// them it touches (256 KiB of output a write was faster here than 1 MiB, and 32 KiB of input a read
-// than 64 KiB).
-constexpr size_t kOutChunk = size_t{1} << 18;
-constexpr size_t kOutSize = kRingSize + kOutChunk + kMaxGroupOutput + 64;
+// A process that expands one file pays for every page of its buffers that it touches, so the output
+// goes out 256 KiB at a time for the first 16 MiB, and only then 1 MiB at a time, which is faster
+// for long outputs (here: 256 KiB was 5 to 18 % faster than 1 MiB as a whole process on 4 to 9 MB,
+// and 7 % slower on 150 MB; 32 KiB of input a read was faster than 64 KiB on the small ones).
+constexpr size_t kFirstChunk = size_t{1} << 18;
+constexpr size_t kLaterChunk = size_t{1} << 20;
+constexpr uint64_t kFirstChunksUntil = uint64_t{16} << 20;
+constexpr size_t kOutSlack = kMaxGroupOutput + 64;
+constexpr size_t kOutSize = kRingSize + kLaterChunk + kOutSlack;
 // Room a group needs at the output pointer: its bytes plus the overshoot of the fixed-size copies.
 constexpr size_t kGroupRoom = kMaxGroupOutput + 32;
 
@@ -40,12 +44,12 @@ class Decoder {
     uint64_t left = length;
     while (left) {
       if (static_cast<size_t>(end_ - next_) < kMaxGroupBytes && !eof_) Refill();
-      if (static_cast<size_t>(base + kOutSize - o) < kGroupRoom) o = Flush(o);
+      if (static_cast<size_t>(base + outSize_ - o) < kGroupRoom) o = Flush(o);
       const size_t inAvail = static_cast<size_t>(end_ - next_);
       // Whole groups that can neither run out of input, nor pass the declared length, nor the buffer.
       size_t groups = inAvail / kMaxGroupBytes;
       groups = std::min<uint64_t>(groups, left / kMaxGroupOutput);
-      groups = std::min(groups, static_cast<size_t>(base + kOutSize - o - kGroupRoom) / kMaxGroupOutput + 1);
+      groups = std::min(groups, static_cast<size_t>(base + outSize_ - o - kGroupRoom) / kMaxGroupOutput + 1);
       if (groups) {
         uint8_t* const start = o;
         o = FastGroups(o, groups);
@@ -170,6 +174,7 @@ class Decoder {
     write_(base + kRingSize, produced);
     std::memmove(base, o - kRingSize, kRingSize);
     shifted_ += produced;
+    if (shifted_ >= kFirstChunksUntil) outSize_ = kOutSize;
     return base + kRingSize;
   }
 
@@ -181,6 +186,7 @@ class Decoder {
   const uint8_t* end_ = nullptr;
   bool eof_ = false;
   uint64_t shifted_ = 0;  // bytes the output buffer has moved by since the start
+  size_t outSize_ = kRingSize + kFirstChunk + kOutSlack;  // the part of the buffer in use
 };
 
 }  // namespace
