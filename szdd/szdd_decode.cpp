@@ -84,18 +84,18 @@ class Decoder {
       // the match: one branch per match rather than one per item.
       uint32_t left = kGroupItems;
       for (;;) {
-        const uint32_t literals = static_cast<uint32_t>(std::countr_one(control));  // at most left
+        const size_t literals = static_cast<size_t>(std::countr_one(control));  // at most left
         std::memcpy(o, ip, 8);
         o += literals;
         ip += literals;
-        left -= literals;
+        left -= static_cast<uint32_t>(literals);
         if (left == 0) break;
         control >>= literals + 1;
         const uint32_t lo = ip[0], hi = ip[1];
         ip += 2;
         const uint32_t p = lo | (hi & 0xF0) << 4;
         const uint32_t len = (hi & 0x0F) + kMinMatch;
-        const uint32_t w = (static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o)) + bias) & kRingMask;
+        const uint32_t w = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o)) + bias;  // masked in Distance
         CopyMatch(o, Distance(w, p));
         o += len;
         if (--left == 0) break;
