@@ -70,7 +70,7 @@ class MatchFinder {
 
   struct Run {
     int32_t start, end;  // [start, end) holds one byte value
-    int32_t older;       // slot of the previous run with the same key, or -1
+    int32_t older;       // slot of the previous run in the same list, or -1
     uint16_t key;        // the byte, then the byte after the run
   };
 
@@ -135,7 +135,11 @@ class MatchFinder {
   Chain<4> chain4_;
   Chain<7> chain7_;
   std::unique_ptr<Run[]> runs_;
-  std::unique_ptr<int32_t[]> runHead_;  // by key: the most recent run's slot, or -1
+  // Lists of runs by a hash of their key, so that a worker's tables stay small (it touches them
+  // first on every input): by hash, the most recent run's slot, or -1.
+  static constexpr uint32_t kRunLists = 4096;
+  static uint32_t RunList(uint16_t key) { return (key * 40503u) >> 4 & (kRunLists - 1); }
+  std::unique_ptr<int16_t[]> runHead_;
   uint32_t nextRunSlot_ = 0;
   // By byte and length: where the most recent run of at least that length ended.
   std::unique_ptr<int32_t[][format::kMaxMatch + 1]> runAtLeast_;
