@@ -91,9 +91,9 @@ class MatchFinder {
     }
   }
 
-  // Positions by the hash of their first kGram bytes, newest first; the links of the last 4096
-  // positions are kept.
-  template <uint32_t kGram>
+  // Positions by the hash of their first kGram bytes into 2^kHashBits lists, newest first; the
+  // links of the last 4096 positions are kept.
+  template <uint32_t kGram, uint32_t kHashBits>
   class Chain {
    public:
     Chain() : head_(new int32_t[kHeads]), prev_(new int32_t[format::kRingSize]) { Reset(); }
@@ -110,7 +110,6 @@ class MatchFinder {
     }
 
    private:
-    static constexpr uint32_t kHashBits = 15;
     static constexpr uint32_t kHeads = 1u << kHashBits;
     static uint32_t Hash(const uint8_t* p) {
       return static_cast<uint32_t>((Prefix<kGram>(p) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
@@ -131,9 +130,11 @@ class MatchFinder {
   bool Walk(const C& chain, const uint8_t* buf, int32_t x, uint32_t cap, uint32_t enough, Match& best) const;
 
   const uint32_t maxMatch_;
-  Chain<3> chain3_;
-  Chain<4> chain4_;
-  Chain<7> chain7_;
+  // The longer prefixes' lists are walked less often: fewer of them cost no time measurably, and
+  // halve the memory a worker touches first on every input.
+  Chain<3, 15> chain3_;
+  Chain<4, 14> chain4_;
+  Chain<7, 14> chain7_;
   std::unique_ptr<Run[]> runs_;
   // Lists of runs by a hash of their key, so that a worker's tables stay small (it touches them
   // first on every input): by hash, the most recent run's slot, or -1.
