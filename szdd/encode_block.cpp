@@ -6,7 +6,7 @@
 namespace kestrel::szdd {
 
 BlockScratch::BlockScratch(uint32_t maxMatch, bool encodeItems)
-    : finder(maxMatch), cost(new uint32_t[kBlockCapacity + 1]), encodeItems(encodeItems) {}
+    : finder(maxMatch), cost(new uint32_t[kCostRing]), encodeItems(encodeItems) {}
 
 namespace {
 constexpr size_t kStartWords = (kBlockCapacity + 63) / 64;
@@ -85,7 +85,7 @@ void EncodeBlock::Work(BlockScratch& scratch) {
   ParseBackward(lengths, cost, choice.get(), kBlockHistory, scanEnd);
   // Past the input's end no match lands: those entries are never read.
   const int32_t known = std::min(kLandings, scanEnd - kBlockHistory + 1);
-  std::copy_n(cost + kBlockHistory, known, headCost);
+  for (int32_t i = 0; i < known; ++i) headCost[i] = CostAt(cost, kBlockHistory + i);
   std::fill(headCost + known, headCost + kLandings, 0u);
   exact = last || ParseForgetsEnd(lengths, ownEnd, scanEnd);
   items.ready = false;
@@ -95,7 +95,7 @@ void EncodeBlock::Work(BlockScratch& scratch) {
 void EncodeBlock::Reparse(const EncodeBlock& next, uint32_t* cost) {
   // The next block's first position is this block's ownEnd.
   ParseBackwardSeeded(longest.get(), cost, choice.get(), kBlockHistory, ownEnd, next.headCost);
-  std::copy_n(cost + kBlockHistory, kLandings, headCost);
+  for (int32_t i = 0; i < kLandings; ++i) headCost[i] = CostAt(cost, kBlockHistory + i);
   items.ready = false;
 }
 

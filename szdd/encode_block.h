@@ -89,7 +89,7 @@ struct EncodeBlock {
   // scratch.encodeItems and final choices, encodes the items too.
   void Work(BlockScratch& scratch);
   // Parses the block's own positions again, given the next block's headCost (and renews headCost;
-  // the items are no longer ready); cost is working space of kBlockCapacity + 1 entries.
+  // the items are no longer ready); cost is working space of kCostRing entries.
   void Reparse(const EncodeBlock& next, uint32_t* cost);
 };
 

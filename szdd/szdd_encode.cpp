@@ -107,7 +107,7 @@ class Encoder {
   void Resolve(uint64_t k) {
     uint64_t m = k;
     while (!Slot(m).exact && m + 1 < blocks_ && m - k < kLookahead) Ready(++m);
-    if (!reparseCost_) reparseCost_ = std::make_unique<uint32_t[]>(kBlockCapacity + 1);
+    if (!reparseCost_) reparseCost_ = std::make_unique<uint32_t[]>(kCostRing);
     for (uint64_t j = m; j-- > k;) {
       EncodeBlock& block = Slot(j);
       block.Reparse(Slot(j + 1), reparseCost_.get());
