@@ -155,7 +155,9 @@ class MatchFinder {
   int32_t tailSource_[format::kMaxMatch + 1];
 };
 
-// The hot paths, inline so that the encoder's scan loop has no calls for most positions.
+// The hot paths, inline so that the encoder's scan loop has no calls for most positions; the
+// largest are marked always_inline, as GCC at -O2 keeps them out of line, which costs a quarter of
+// the time on data with few matches.
 
 inline void MatchFinder::Insert(const uint8_t* buf, int32_t j) {
   const uint8_t* p = buf + j;
@@ -192,7 +194,7 @@ inline bool MatchFinder::Walk(const C& chain, const uint8_t* buf, int32_t x, uin
 
 // A better source than best shares best + 1 bytes, so it is in the chain of the longest prefix
 // not longer than that.
-inline Match MatchFinder::FromChain(const uint8_t* buf, int32_t x, uint32_t cap, Match best) const {
+[[gnu::always_inline]] inline Match MatchFinder::FromChain(const uint8_t* buf, int32_t x, uint32_t cap, Match best) const {
   const uint8_t* cur = buf + x;
   if (best.length) {
     best.length = CommonLength(cur - best.distance, cur, cap);
@@ -207,7 +209,7 @@ inline Match MatchFinder::FromChain(const uint8_t* buf, int32_t x, uint32_t cap,
   return best;
 }
 
-inline Match MatchFinder::Longest(const uint8_t* buf, int32_t x, int32_t end, Match known) {
+[[gnu::always_inline]] inline Match MatchFinder::Longest(const uint8_t* buf, int32_t x, int32_t end, Match known) {
   const uint32_t cap = std::min<uint32_t>(maxMatch_, static_cast<uint32_t>(end - x));
   if (cap < format::kMinMatch) return {};
   const uint8_t* cur = buf + x;
