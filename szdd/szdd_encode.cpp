@@ -24,7 +24,10 @@ using namespace format;
 
 constexpr size_t kOutSize = size_t{1} << 16;
 constexpr unsigned kMostWorkers = 256;
-constexpr unsigned kSpareBlocks = 4;  // blocks in flight beyond one per worker
+// Blocks in flight beyond one per worker: blocks are written out in order, and one slow to work
+// (long chain walks) holds up the writing while the others go on, until they run out of blocks
+// read in. Twice the workers was measured faster than four spare on binaries.
+constexpr unsigned SpareBlocks(unsigned workers) { return workers + 1; }
 // How many blocks past one whose parse did not forget its cut the encoder looks at for exact
 // costs; fixed, so that the output does not depend on the number of workers.
 constexpr uint64_t kLookahead = 8;
@@ -53,7 +56,7 @@ class Encoder {
     workers = static_cast<unsigned>(std::min<uint64_t>({workers, kMostWorkers, blocks_}));
     if (workers > 1) pool_ = std::make_unique<BlockWorkers>(workers, maxMatch_);
     if (pool_ && pool_->count() == 0) pool_.reset();
-    inFlight_ = pool_ ? pool_->count() + kSpareBlocks : 1;
+    inFlight_ = pool_ ? pool_->count() + SpareBlocks(pool_->count()) : 1;
     // Slots are made when first used: most inputs never need the lookahead's.
     slots_.resize(std::max<uint64_t>(inFlight_, kLookahead + 1));
     worked_.resize(slots_.size());
