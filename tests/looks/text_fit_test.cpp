@@ -1,6 +1,7 @@
 // Every window of the program drawn by the real Qt widgets (offscreen, or on the X server the test
 // is given), each text measured against its box by the text-fit check: the main window with each
-// status line, both Save In dialogs, the About window, a box of every style, the help window. The
+// status line, both Save In dialogs, the About window, a box of every style, the Rename box, the
+// help window. The
 // same binary runs at several scale factors and resolutions, in two locales (see CMakeLists.txt);
 // a picture of each window goes to the build's artefacts.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QHelpContentModel>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -26,6 +28,7 @@
 #include "platform/qt/help/help_viewer.h"
 #include "platform/qt/qt_toolkit.h"
 #include "platform/qt/views/form_view.h"
+#include "platform/qt/views/input_box.h"
 #include "platform/qt/views/message_box.h"
 #include "platform/services.h"
 #include "shell/frmMain.h"
@@ -42,6 +45,33 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& l : lines) all += "\n  " + l;
   return all;
+}
+
+// Runs open, which shows a modal box of type Box and returns once it is closed. When the box is on
+// the screen (a box is laid out again when it gets there) check sees it, then close closes it.
+// False when it never got there in 5 s; it is closed then too, so the test fails and does not hang.
+template <typename Box>
+bool CheckWhenOnScreen(const std::function<void()>& open, const std::function<void(Box&)>& check,
+                       const std::function<void(Box&)>& close) {
+  bool checked = false;
+  auto* timer = new QTimer(qApp);
+  QDeadlineTimer deadline(5000);
+  QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+    auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
+    if (box && box->isVisible() && box->windowHandle() && box->windowHandle()->isExposed()) {
+      checked = true;
+      check(*box);
+      close(*box);
+    }
+    if (checked || deadline.hasExpired()) {
+      if (!checked && box) close(*box);
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(10);
+  open();
+  return checked;
 }
 
 class TextFit : public ::testing::Test {
@@ -168,32 +198,36 @@ TEST_F(TextFit, MessageBoxOfEveryStyle) {
     for (int icon : {0, 16, 32, 48, 64}) {
       const int style = buttons | icon;
       const char* prompt = prompts[(buttons + icon / 16) % 4];
-      bool checked = false;
-      auto* timer = new QTimer(qApp);
-      QDeadlineTimer deadline(5000);
-      QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        // Once on the screen: a box is laid out again when it gets there.
-        if (box && box->isVisible() && box->windowHandle() && box->windowHandle()->isExposed()) {
-          checked = true;
-          EXPECT_EQ(Joined(test::TextFitProblems(*box)), "") << "style " << style;
-          if (style == 21 || style == 36 || style == 64) test::SaveLook(*box, "box-style" + std::to_string(style));
-          box->done(0);
-          box->close();
-        }
-        if (checked || deadline.hasExpired()) {
-          if (!checked && box) box->done(0);  // never exposed: the test fails, and does not hang
-          timer->stop();
-          timer->deleteLater();
-        }
-      });
-      timer->start(10);
-      platform::qtview::RunMessageBox(prompt, style, "Kestrel", nullptr);
+      const bool checked =
+          CheckWhenOnScreen<QMessageBox>([&] { platform::qtview::RunMessageBox(prompt, style, "Kestrel", nullptr); },
+                                         [&](QMessageBox& box) {
+                                           EXPECT_EQ(Joined(test::TextFitProblems(box)), "") << "style " << style;
+                                           if (style == 21 || style == 36 || style == 64)
+                                             test::SaveLook(box, "box-style" + std::to_string(style));
+                                         },
+                                         [](QMessageBox& box) {
+                                           box.done(0);
+                                           box.close();
+                                         });
       EXPECT_TRUE(checked) << "style " << style;
       ++shown;
     }
   }
   EXPECT_EQ(shown, 30);
+}
+
+// The Rename box, with a long name in its text box (which scrolls, as a text box does).
+TEST_F(TextFit, RenameInputBox) {
+  EXPECT_TRUE(CheckWhenOnScreen<QInputDialog>(
+      [] {
+        platform::qtview::RunInputBox("Enter New Filename", "File Rename",
+                                      "A RATHER LONG FILE NAME FROM A SETUP DISK.EX_", nullptr);
+      },
+      [](QInputDialog& box) {
+        EXPECT_EQ(Joined(test::TextFitProblems(box)), "");
+        test::SaveLook(box, "rename");
+      },
+      [](QInputDialog& box) { box.reject(); }));
 }
 
 TEST_F(TextFit, HelpWindowAndItsTabs) {

@@ -1,4 +1,5 @@
-// The input box: its prompt, title and default text, and what OK, Enter, Cancel and Esc give back.
+// The input box: its prompt, title and default text, its fixed size, and what OK, Enter, Cancel and
+// Esc give back.
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -30,6 +31,7 @@ TEST_F(InputBoxTest, ShowsPromptTitleAndTheDefaultTextSelected) {
     text = edit->text();
     selected = edit->selectedText();
     EXPECT_EQ(edit->accessibleName(), QString("Enter New Filename"));
+    EXPECT_EQ(box->minimumSize(), box->maximumSize()) << "the box can be resized";
     QTest::keyClick(edit, Qt::Key_Return);
   });
   EXPECT_EQ(toolkit.InputBox("Enter New Filename", "File Rename", "<b>report</b> 1.txt"), "<b>report</b> 1.txt");

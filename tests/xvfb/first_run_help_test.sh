@@ -25,6 +25,12 @@ help_above_main() { [ "$(stack_index "$help")" -gt "$(stack_index "$main")" ] 2>
 wait_until 10 help_above_main || fail "the help window is behind the main window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
 sleep 1  # and stays there once the main window has settled
 help_above_main || fail "the main window came over the help window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+# Either window comes in front of the other when it is made active (as a taskbar or Alt+Tab does):
+# openbox keeps no window of the program above the other.
+timeout 5 xdotool windowactivate --sync "$main" 2>/dev/null || true
+wait_until 10 eval '! help_above_main' || fail "the activated main window stays behind the help window"
+timeout 5 xdotool windowactivate --sync "$help" 2>/dev/null || true
+wait_until 10 help_above_main || fail "the activated help window stays behind the main window"
 ini="$XDG_CONFIG_HOME/Kestrel/Kestrel.ini"
 [ "$(ini_value "$ini" Settings RunOnce)" = "1" ] || fail "RunOnce is not 1: $(cat "$ini")"
 ls "$XDG_CACHE_HOME"/Kestrel/help/*/kestrel.qhc >/dev/null 2>&1 || fail "no copy of the help in the cache"

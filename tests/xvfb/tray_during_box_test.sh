@@ -3,9 +3,10 @@
 # modal window of the program is open: the About window, a message box (a file's Properties) and the
 # "Compress To" dialog. With each open, a click on the icon hides the main window and a double click
 # shows it again. A box cannot be minimised; the About window minimised through the window manager
-# comes back, answerable, when the window is shown from the tray. Then the main window minimised
-# through the window manager: a double click on the icon, and Show Kestrel in the icon's menu, each
-# bring it back restored.
+# comes back, answerable, when the window is shown from the tray. Openbox refuses to minimise the
+# main window, which has no minimise button; then under xfwm4, which lets a program or a taskbar
+# minimise it, the main window minimised: a double click on the icon, and Show Kestrel in the icon's
+# menu, each bring it back restored.
 # Usage: tray_during_box_test.sh KESTREL
 source "$(dirname "$0")/xvfb_session.sh"
 program=$1
@@ -121,10 +122,17 @@ done
 keys alt+f p
 with_box "Compress To"
 
-# Minimised by the window manager, brought back from the tray: by a double click, by Show Kestrel.
+xdotool windowminimize "$window"
+sleep 0.5
+is_viewable "$window" || fail "openbox minimised the main window, which has no minimise button"
+echo "openbox does not minimise the main window"
+
+# Minimised under xfwm4, brought back from the tray: by a double click, by Show Kestrel.
+start_xfwm4 --replace
+wait_until 10 is_viewable "$window" || fail "the main window is not mapped under xfwm4"
 for way in "double click" "Show Kestrel"; do
   xdotool windowminimize "$window"
-  wait_until 10 not_viewable "$window" || fail "the window did not minimise"
+  wait_until 10 not_viewable "$window" || fail "the window did not minimise under xfwm4"
   show_from_tray "$way"
   wait_until 10 is_viewable "$window" || fail "the $way on the tray icon did not bring the minimised window back"
   echo "minimised, restored by the $way"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The main window, both Save In dialogs and the About window of the real program under two window
 # managers, openbox and xfwm4: what each window asks for (_MOTIF_WM_HINTS: no minimise, maximise or
-# resize function; the dialogs of the toolbar type) and what the window manager then allows
-# (_NET_WM_ALLOWED_ACTIONS, where it says: no minimise or maximise). The About window has no title
-# bar and draws its own border. Screenshots of each go to ARTIFACTS/frames.
+# resize function; the dialogs of the toolbar type, and under openbox, which draws those buttons on
+# any normal window, the main window too), what the window manager then allows
+# (_NET_WM_ALLOWED_ACTIONS, where it says: no minimise or maximise) and, under openbox, which buttons
+# its frame really maps. The About window has no title bar and draws its own border. Screenshots of
+# each go to ARTIFACTS/frames.
 # Usage: window_frame_test.sh KESTREL ARTIFACTS
 source "$(dirname "$0")/xvfb_session.sh"
 program=$1 artifacts=$2/frames
@@ -21,7 +23,19 @@ motif_hints() { xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/.*= //p' | tr -d ',' 
 allowed() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null; }
 window_type() { xprop -id "$1" _NET_WM_WINDOW_TYPE | sed -n 's/.*= //p'; }
 
-# check_frame WINDOW WHAT: asks for no minimise, maximise or resize function.
+# The buttons openbox maps on a window's title bar: its frame's mapped square children (the window
+# icon is one of them, a little larger than the buttons), smaller than 30 pixels.
+openbox_buttons() {
+  local frame w
+  frame=$(xwininfo -children -id "$1" | awk '/Parent window id/ {print $4}')
+  for w in $(xwininfo -tree -id "$frame" | awk '$1 ~ /^0x/ {print $1}'); do
+    xwininfo -id "$w" | awk '/Map State/ {m = $3} /Width:/ {w = $2} /Height:/ {h = $2}
+      END { if (m == "IsViewable" && w == h && w < 30) print "button" }'
+  done | wc -l
+}
+
+# check_frame WINDOW WHAT: asks for no minimise, maximise or resize function; under openbox, its
+# frame shows the icon and the close button only.
 check_frame() {
   local hints functions
   hints=$(motif_hints "$1")
@@ -31,6 +45,10 @@ check_frame() {
   if allowed "$1" | grep -q '= '; then
     ! allowed "$1" | grep -qE '_NET_WM_ACTION_MAXIMIZE|_NET_WM_ACTION_RESIZE' ||
       fail "$2 can be maximised or resized under $wm: $(allowed "$1")"
+    ! allowed "$1" | grep -q _NET_WM_ACTION_MINIMIZE || fail "$2 can be minimised under $wm: $(allowed "$1")"
+  fi
+  if [ "$wm" = openbox ]; then
+    [ "$(openbox_buttons "$1")" -eq 2 ] || fail "openbox draws $(openbox_buttons "$1") buttons on $2 (the icon and close expected)"
   fi
 }
 
@@ -38,12 +56,7 @@ for wm in openbox xfwm4; do
   if [ "$wm" = openbox ]; then
     start_window_manager
   else
-    xfwm4 --compositor=off --sm-client-disable >>"$WORK/xfwm4.log" 2>&1 &
-    wm_pid=$!
-    session_pids+=("$wm_pid")
-    wait_until 15 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-      fail "xfwm4 did not start: $(cat "$WORK/xfwm4.log")"
-    sleep 1  # it names itself before it manages windows
+    start_xfwm4
   fi
   start_program "$program"
   main=$(wait_for_window "$program_pid" Kestrel)
@@ -52,7 +65,11 @@ for wm in openbox xfwm4; do
   sleep 0.5
   check_frame "$main" "the main window"
   import -window root "$artifacts/main-$wm.png"
-  [ "$(window_type "$main")" = "_NET_WM_WINDOW_TYPE_NORMAL" ] || fail "the main window's type is $(window_type "$main")"
+  # Under openbox a toolbar (the only type it draws without those buttons), then normal for the rest;
+  # elsewhere normal, as taskbars that list no toolbar need.
+  expected_type=_NET_WM_WINDOW_TYPE_NORMAL
+  [ "$wm" = openbox ] && expected_type="_NET_WM_WINDOW_TYPE_TOOLBAR, _NET_WM_WINDOW_TYPE_NORMAL"
+  [ "$(window_type "$main")" = "$expected_type" ] || fail "the main window's type under $wm is $(window_type "$main")"
 
   for dialog in "Compress:Compress To" "Expand:Expand To"; do
     button=${dialog%%:*} title=${dialog#*:}
@@ -63,9 +80,6 @@ for wm in openbox xfwm4; do
     sleep 0.5
     check_frame "$window" "$title"
     window_type "$window" | grep -q '^_NET_WM_WINDOW_TYPE_TOOLBAR' || fail "$title's type is $(window_type "$window")"
-    if allowed "$window" | grep -q '= '; then
-      ! allowed "$window" | grep -q _NET_WM_ACTION_MINIMIZE || fail "$title can be minimised under $wm: $(allowed "$window")"
-    fi
     import -window root "$artifacts/${button,,}-to-$wm.png"
     wmctrl -i -c "$window"
     wait_until 10 not_viewable "$window" || fail "the close box did not close $title under $wm"

@@ -67,6 +67,26 @@ start_window_manager() {
   fail "openbox did not start: $(cat "$WORK/openbox.log")"
 }
 
+# The name the running window manager gives itself (_NET_WM_NAME of its check window), or nothing.
+window_manager_name() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+  [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | sed -n 's/.*= "\(.*\)"/\1/p'
+}
+
+# start_xfwm4 [--replace]: starts xfwm4, a window manager that lets a program or a taskbar minimise
+# any window (openbox refuses windows without a minimise button), in place of the running one with
+# --replace, and waits until it has taken the screen. It needs a session bus: one is started unless
+# there is one.
+start_xfwm4() {
+  command -v xfwm4 >/dev/null || fail "xfwm4 is not installed"
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_accessibility_bus
+  xfwm4 --compositor=off --sm-client-disable "$@" >>"$WORK/xfwm4.log" 2>&1 &
+  session_pids+=("$!")
+  wait_until 15 eval '[ "$(window_manager_name)" = Xfwm4 ]' || fail "xfwm4 did not start: $(cat "$WORK/xfwm4.log")"
+  sleep 1  # it names itself before it manages windows
+}
+
 # start_program PROGRAM [ARGUMENT...]: starts it in the work folder; its pid goes to $program_pid.
 start_program() {
   (cd "$WORK/work" && exec "$@") >>"$WORK/program.log" 2>&1 &

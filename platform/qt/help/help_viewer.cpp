@@ -1,5 +1,7 @@
 #include "platform/qt/help/help_viewer.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHelpContentModel>
@@ -12,6 +14,7 @@
 #include <QHelpSearchResultWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -19,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 #include "platform/qt/help/help_collection.h"
 #include "platform/qt/help/help_page.h"
@@ -230,6 +235,15 @@ void HelpViewer::ShowIndex(const QString& keyword) {
 }
 
 void HelpViewer::ShowOnTop() {
+  // Its first showing fits the screen's free area, frame and all, on a small or scaled screen.
+  if (!placed_) {
+    placed_ = true;
+    if (const QScreen* on = screen()) {
+      const QRect area = on->availableGeometry();
+      constexpr int kFrameWidth = 16, kFrameHeight = 48;  // room for a window manager's frame
+      resize(std::min(width(), area.width() - kFrameWidth), std::min(height(), area.height() - kFrameHeight));
+    }
+  }
   show();
   raise();
   activateWindow();

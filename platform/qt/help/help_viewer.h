@@ -68,6 +68,7 @@ class HelpViewer : public QWidget {
   bool indexing_ = false;
   bool searchPending_ = false;
   bool raiseWatch_ = false;  // waiting for another window of the program to be drawn
+  bool placed_ = false;      // sized to the screen for its first showing
   int contentsTab_ = -1, indexTab_ = -1, searchTab_ = -1;
 };
 

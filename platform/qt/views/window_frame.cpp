@@ -7,13 +7,15 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace kestrel::platform::qtview {
 
-FrameHints FrameHintsFor(const Form& form) {
+FrameHints FrameHintsFor(const Form& form, bool ignoresMotifButtons) {
   FrameHints h;
   const bool titleBar = form.ControlBox || !form.Caption().empty();
   h.functions = mwm::kFuncMove;
@@ -27,10 +29,14 @@ FrameHints FrameHintsFor(const Form& form) {
     if (h.functions & mwm::kFuncMaximize) h.decorations |= mwm::kDecorMaximize;
   }
   const bool toolWindow = form.BorderStyle == border::FixedToolWindow || !form.ShowInTaskbar;
-  h.toolbarType = toolWindow && titleBar && !(h.functions & (mwm::kFuncMinimize | mwm::kFuncMaximize));
+  h.taskbar = !toolWindow;
+  h.toolbarType =
+      (toolWindow || ignoresMotifButtons) && titleBar && !(h.functions & (mwm::kFuncMinimize | mwm::kFuncMaximize));
   h.drawnBorder = !titleBar && form.BorderStyle != 0;
   return h;
 }
+
+bool IgnoresMotifButtons(std::string_view windowManagerName) { return windowManagerName == "Openbox"; }
 
 namespace {
 
@@ -42,12 +48,35 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
+// The _NET_WM_NAME of the window that the root's _NET_SUPPORTING_WM_CHECK names: the running window
+// manager's name, empty when none says.
+std::string WindowManagerName(xcb_connection_t* c, xcb_window_t root) {
+  xcb_window_t check = XCB_WINDOW_NONE;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+    check = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
+  std::free(reply);
+  if (check == XCB_WINDOW_NONE) return {};
+  reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, check, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 0, 64), nullptr);
+  std::string name;
+  if (reply && reply->format == 8)
+    name.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                static_cast<size_t>(xcb_get_property_value_length(reply)));
+  std::free(reply);
+  return name;
+}
+
 // Writes the hints on the window's first showing: the X window exists then, and the window manager
 // reads them when it is mapped, just after. Qt writes its own only when the window is made or its
-// flags change.
+// flags change. The window manager running at that moment picks which of the two sets.
 class HintWriter : public QObject {
  public:
-  HintWriter(QWidget& window, FrameHints hints) : QObject(&window), hints_(hints) { window.installEventFilter(this); }
+  HintWriter(QWidget& window, FrameHints hints, FrameHints withoutMotifButtons)
+      : QObject(&window), hints_(hints), withoutMotifButtons_(withoutMotifButtons) {
+    window.installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -64,25 +93,56 @@ class HintWriter : public QObject {
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
     if (!c) return;
     const auto id = static_cast<xcb_window_t>(window.winId());
+    const FrameHints& hints = IgnoresMotifButtons(WindowManagerName(c, RootOf(c, id))) ? withoutMotifButtons_ : hints_;
     const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS");
-    const uint32_t motifHints[5] = {mwm::kFunctions | mwm::kDecorations, hints_.functions, hints_.decorations, 0, 0};
+    const uint32_t motifHints[5] = {mwm::kFunctions | mwm::kDecorations, hints.functions, hints.decorations, 0, 0};
     if (motif != XCB_ATOM_NONE) xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, motifHints);
-    if (hints_.toolbarType) {
+    if (hints.toolbarType) {
       const xcb_atom_t type = Atom(c, "_NET_WM_WINDOW_TYPE");
-      const xcb_atom_t types[2] = {Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"), Atom(c, "_NET_WM_WINDOW_TYPE_UTILITY")};
+      const xcb_atom_t types[2] = {
+          Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+          Atom(c, hints.taskbar ? "_NET_WM_WINDOW_TYPE_NORMAL" : "_NET_WM_WINDOW_TYPE_UTILITY")};
       if (type != XCB_ATOM_NONE) xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 2, types);
+      // Openbox keeps a toolbar above every normal window of its window group, as it does a
+      // transient: the window shown in the taskbar is its own group, so that the program's other
+      // windows (help) can come in front of it.
+      if (hints.taskbar) MakeOwnGroup(c, id);
     }
     xcb_flush(c);
   }
 
-  FrameHints hints_;
+  // Sets the window group of the window's WM_HINTS to the window itself, keeping the rest of them.
+  static void MakeOwnGroup(xcb_connection_t* c, xcb_window_t id) {
+    constexpr uint32_t kWindowGroupHint = 1u << 6;
+    constexpr int kFields = 9, kGroupField = 8;  // flags, input, state, icon (4), icon mask, group
+    uint32_t wmHints[kFields] = {};
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kFields), nullptr);
+    if (reply && reply->format == 32) {
+      const int have = std::min(kFields, xcb_get_property_value_length(reply) / 4);
+      std::memcpy(wmHints, xcb_get_property_value(reply), static_cast<size_t>(have) * 4);
+    }
+    std::free(reply);
+    wmHints[0] |= kWindowGroupHint;
+    wmHints[kGroupField] = id;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, kFields, wmHints);
+  }
+
+  static xcb_window_t RootOf(xcb_connection_t* c, xcb_window_t id) {
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    const xcb_window_t root = g ? g->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    std::free(g);
+    return root;
+  }
+
+  FrameHints hints_, withoutMotifButtons_;
 };
 
 }  // namespace
 
 void AskWindowManager(QWidget& window, QWidget& client, const Form& form) {
   const FrameHints hints = FrameHintsFor(form);
-  new HintWriter(window, hints);
+  new HintWriter(window, hints, FrameHintsFor(form, true));
   if (hints.drawnBorder) {
     // A raised dialog edge around the client area, over the controls and letting every click through.
     auto* edge = new QFrame(&client);
@@ -100,7 +160,7 @@ void AskBoxFrame(QWidget& box) {
   hints.functions = mwm::kFuncMove | mwm::kFuncClose;
   hints.decorations = mwm::kDecorBorder | mwm::kDecorTitle | mwm::kDecorMenu;
   hints.toolbarType = true;
-  new HintWriter(box, hints);
+  new HintWriter(box, hints, hints);
 }
 
 }  // namespace kestrel::platform::qtview
