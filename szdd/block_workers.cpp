@@ -55,7 +55,8 @@ void BlockWorkers::Spawn(unsigned i) {
 unsigned BlockWorkers::Subtree(unsigned i) const {
   const size_t n = threads_.size();
   unsigned count = 0;
-  for (size_t first = i, width = 1; first < n; first = 2 * first + 1, width *= 2) count += static_cast<unsigned>(std::min(width, n - first));
+  for (size_t first = i, width = 1; first < n; first = 2 * first + 1, width *= 2)
+    count += static_cast<unsigned>(std::min(width, n - first));
   return count;
 }
 

@@ -52,7 +52,7 @@ class BlockWorkers {
   unsigned sleeping_ = 0;                 // workers waiting on queued_
   bool stopping_ = false;
   std::atomic<bool> stoppingSoon_{false};
-  unsigned serving_ = 0;   // workers started or to be started, less those that gave up
+  unsigned serving_ = 0;  // workers started or to be started, less those that gave up
   const uint32_t maxMatch_;
   std::vector<std::thread> threads_;  // worker i in slot i, once started
 };

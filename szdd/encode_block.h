@@ -56,12 +56,12 @@ struct BlockItems {
   // Fills the items from the block's choices.
   void Encode(const struct EncodeBlock& block);
 
-  bool ready = false;     // filled from final choices
-  uint32_t count = 0;     // items
-  int32_t end = 0;        // where the last item ends (at or past the block's own end)
-  std::unique_ptr<uint8_t[]> bytes;     // a literal's byte, a match's two, item after item
-  std::unique_ptr<uint8_t[]> kinds;     // bit i: item i is a literal
-  std::unique_ptr<uint64_t[]> starts;   // bit x: an item starts at buffer index x
+  bool ready = false;                  // filled from final choices
+  uint32_t count = 0;                  // items
+  int32_t end = 0;                     // where the last item ends (at or past the block's own end)
+  std::unique_ptr<uint8_t[]> bytes;    // a literal's byte, a match's two, item after item
+  std::unique_ptr<uint8_t[]> kinds;    // bit i: item i is a literal
+  std::unique_ptr<uint64_t[]> starts;  // bit x: an item starts at buffer index x
 };
 
 struct EncodeBlock {

@@ -194,7 +194,8 @@ inline bool MatchFinder::Walk(const C& chain, const uint8_t* buf, int32_t x, uin
 
 // A better source than best shares best + 1 bytes, so it is in the chain of the longest prefix
 // not longer than that.
-[[gnu::always_inline]] inline Match MatchFinder::FromChain(const uint8_t* buf, int32_t x, uint32_t cap, Match best) const {
+[[gnu::always_inline]] inline Match MatchFinder::FromChain(const uint8_t* buf, int32_t x, uint32_t cap,
+                                                           Match best) const {
   const uint8_t* cur = buf + x;
   if (best.length) {
     best.length = CommonLength(cur - best.distance, cur, cap);

@@ -26,8 +26,8 @@ inline uint32_t& CostAt(uint32_t* ring, int32_t x) { return ring[x & (kCostRing 
 // Fills choice[x] for x in [from, to), going down, and the ring's cost of x: the cheapest way from
 // x on, given the costs of to..limit; a match from x ends at or before limit (limit - to < 18).
 // Always inline: GCC at -O2 keeps it out of line, and the call costs measurably.
-[[gnu::always_inline]] inline void ParseRange(const uint8_t* longest, uint32_t* cost, uint8_t* choice, int32_t from, int32_t to,
-                       int32_t limit) {
+[[gnu::always_inline]] inline void ParseRange(const uint8_t* longest, uint32_t* cost, uint8_t* choice, int32_t from,
+                                              int32_t to, int32_t limit) {
   constexpr uint32_t kLiteral = kLiteralBits << 5, kMatch = kMatchBits << 5;
   for (int32_t x = to - 1; x >= from; --x) {
     const uint32_t n = std::min<uint32_t>(longest[x], static_cast<uint32_t>(limit - x));

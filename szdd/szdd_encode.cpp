@@ -257,7 +257,8 @@ class Encoder {
   // How many of the first i encoded items are literals.
   static size_t Literals(const BlockItems& encoded, uint32_t i) {
     size_t n = 0;
-    for (uint32_t g = 0; g < i / 8; ++g) n += static_cast<size_t>(std::popcount(static_cast<uint32_t>(encoded.kinds[g])));
+    for (uint32_t g = 0; g < i / 8; ++g)
+      n += static_cast<size_t>(std::popcount(static_cast<uint32_t>(encoded.kinds[g])));
     return n + static_cast<size_t>(std::popcount(encoded.Kinds8(i - i % 8) & ((1u << (i % 8)) - 1)));
   }
 
