@@ -25,12 +25,43 @@ inline constexpr int32_t kBlockMargin = 1 << 10;
 inline constexpr int32_t kBlockPositions = kBlockOwn + kBlockMargin;
 inline constexpr int32_t kBlockCapacity = kBlockHistory + kBlockPositions + static_cast<int32_t>(format::kMaxMatch);
 inline constexpr int32_t kBlockPad = 32;  // zeros after the data, for word compares
+// Room for a block's encoded items: a literal takes one byte for one position, a match two for at
+// least three, and the last item may run 17 past the block's own positions; then 16 to spare, as
+// the caller copies 16 bytes at a time.
+inline constexpr int32_t kBlockItemBytes = kBlockOwn + static_cast<int32_t>(format::kMaxMatch) + 16;
 
 // What one worker reuses from block to block.
 struct BlockScratch {
-  explicit BlockScratch(uint32_t maxMatch);
+  // encodeItems: Work also encodes the block's items (for a worker thread; the caller working
+  // alone writes them out directly).
+  BlockScratch(uint32_t maxMatch, bool encodeItems);
   MatchFinder finder;
   std::unique_ptr<uint32_t[]> cost;
+  const bool encodeItems;
+};
+
+// The items of a block's parse followed from its first own position until its own positions are
+// covered, encoded but not yet grouped under control bytes: so that the caller only joins them up.
+struct BlockItems {
+  BlockItems();
+  // Whether the path from the block's first position has an item starting at x.
+  bool StartsAt(int32_t x) const { return starts[static_cast<uint32_t>(x) / 64] >> (x % 64) & 1; }
+  // How many items of the path start before x.
+  uint32_t Before(int32_t x) const;
+  // The kinds of items i to i + 7 (bit j set: item i + j is a literal), as a control byte has them.
+  uint32_t Kinds8(uint32_t i) const {
+    const uint32_t pair = kinds[i / 8] | uint32_t{kinds[i / 8 + 1]} << 8;
+    return pair >> (i % 8) & 0xFF;
+  }
+  // Fills the items from the block's choices.
+  void Encode(const struct EncodeBlock& block);
+
+  bool ready = false;                  // filled from final choices
+  uint32_t count = 0;                  // items
+  int32_t end = 0;                     // where the last item ends (at or past the block's own end)
+  std::unique_ptr<uint8_t[]> bytes;    // a literal's byte, a match's two, item after item
+  std::unique_ptr<uint8_t[]> kinds;    // bit i: item i is a literal
+  std::unique_ptr<uint64_t[]> starts;  // bit x: an item starts at buffer index x
 };
 
 struct EncodeBlock {
@@ -52,11 +83,13 @@ struct EncodeBlock {
   // The choices are final: the block is the last, or its parse forgot its cut (then they are the
   // whole input's), or it was parsed again from the next block's costs.
   bool exact = false;
+  BlockItems items;  // ready when Work encoded them from final choices
 
-  // Finds the longest match at every position and the cheapest parse from each to scanEnd.
+  // Finds the longest match at every position and the cheapest parse from each to scanEnd; with
+  // scratch.encodeItems and final choices, encodes the items too.
   void Work(BlockScratch& scratch);
-  // Parses the block's own positions again, given the next block's headCost (and renews headCost);
-  // cost is working space of kBlockCapacity + 1 entries.
+  // Parses the block's own positions again, given the next block's headCost (and renews headCost;
+  // the items are no longer ready); cost is working space of kCostRing entries.
   void Reparse(const EncodeBlock& next, uint32_t* cost);
 };
 

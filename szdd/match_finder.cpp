@@ -7,7 +7,7 @@ using format::kMinMatch;
 MatchFinder::MatchFinder(uint32_t maxMatch)
     : maxMatch_(maxMatch),
       runs_(new Run[kRunSlots]),
-      runHead_(new int32_t[1 << 16]),
+      runHead_(new int16_t[kRunLists]),
       runAtLeast_(new int32_t[256][format::kMaxMatch + 1]) {
   Reset();
 }
@@ -16,7 +16,7 @@ void MatchFinder::Reset(int32_t first) {
   chain3_.Reset();
   chain4_.Reset();
   chain7_.Reset();
-  std::fill_n(runHead_.get(), 1 << 16, -1);
+  std::fill_n(runHead_.get(), kRunLists, int16_t{-1});
   std::fill_n(&runAtLeast_[0][0], 256 * (format::kMaxMatch + 1), kEmpty);
   nextRunSlot_ = 0;
   first_ = insertRunStart_ = first;
@@ -27,8 +27,9 @@ void MatchFinder::AddRun(const uint8_t* buf, int32_t start, int32_t end) {
   const uint8_t value = buf[start];
   const uint16_t key = static_cast<uint16_t>(value << 8 | buf[end]);
   const uint32_t slot = nextRunSlot_++ & (kRunSlots - 1);
-  runs_[slot] = {start, end, runHead_[key], key};
-  runHead_[key] = static_cast<int32_t>(slot);
+  int16_t& head = runHead_[RunList(key)];
+  runs_[slot] = {start, end, head, key};
+  head = static_cast<int16_t>(slot);
   const uint32_t top = static_cast<uint32_t>(std::min<int32_t>(end - start, format::kMaxMatch));
   for (uint32_t n = kMinMatch; n <= top; ++n) runAtLeast_[value][n] = end;
 }
@@ -71,11 +72,15 @@ void MatchFinder::SummariseRunsBefore(const uint8_t* buf, int32_t runEnd, int32_
   const uint32_t room = static_cast<uint32_t>(std::min<int32_t>(static_cast<int32_t>(maxMatch_ - kMinMatch), end - runEnd));
   const uint16_t key = static_cast<uint16_t>(buf[runEnd - 1] << 8 | buf[runEnd]);
   int32_t newerEnd = runEnd;
-  for (int32_t slot = runHead_[key]; slot >= 0;) {
+  for (int32_t slot = runHead_[RunList(key)]; slot >= 0;) {
     const Run& rec = runs_[slot];
     // Out of the window, or the slot was reused for a newer run.
-    if (rec.end < runEnd - kWindow || rec.end >= newerEnd || rec.key != key) break;
+    if (rec.end < runEnd - kWindow || rec.end >= newerEnd) break;
     newerEnd = rec.end;
+    if (rec.key != key) {  // another key of the same list
+      slot = rec.older;
+      continue;
+    }
     const uint32_t length = std::min<uint32_t>(static_cast<uint32_t>(rec.end - rec.start), top);
     const int32_t after = static_cast<int32_t>(CommonLength(buf + rec.end, buf + runEnd, room));
     if (after > tailAfter_[length]) {

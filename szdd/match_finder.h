@@ -70,7 +70,7 @@ class MatchFinder {
 
   struct Run {
     int32_t start, end;  // [start, end) holds one byte value
-    int32_t older;       // slot of the previous run with the same key, or -1
+    int32_t older;       // slot of the previous run in the same list, or -1
     uint16_t key;        // the byte, then the byte after the run
   };
 
@@ -91,9 +91,9 @@ class MatchFinder {
     }
   }
 
-  // Positions by the hash of their first kGram bytes, newest first; the links of the last 4096
-  // positions are kept.
-  template <uint32_t kGram>
+  // Positions by the hash of their first kGram bytes into 2^kHashBits lists, newest first; the
+  // links of the last 4096 positions are kept.
+  template <uint32_t kGram, uint32_t kHashBits>
   class Chain {
    public:
     Chain() : head_(new int32_t[kHeads]), prev_(new int32_t[format::kRingSize]) { Reset(); }
@@ -110,7 +110,6 @@ class MatchFinder {
     }
 
    private:
-    static constexpr uint32_t kHashBits = 15;
     static constexpr uint32_t kHeads = 1u << kHashBits;
     static uint32_t Hash(const uint8_t* p) {
       return static_cast<uint32_t>((Prefix<kGram>(p) * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
@@ -131,11 +130,17 @@ class MatchFinder {
   bool Walk(const C& chain, const uint8_t* buf, int32_t x, uint32_t cap, uint32_t enough, Match& best) const;
 
   const uint32_t maxMatch_;
-  Chain<3> chain3_;
-  Chain<4> chain4_;
-  Chain<7> chain7_;
+  // The longer prefixes' lists are walked less often: fewer of them cost no time measurably, and
+  // halve the memory a worker touches first on every input.
+  Chain<3, 15> chain3_;
+  Chain<4, 14> chain4_;
+  Chain<7, 14> chain7_;
   std::unique_ptr<Run[]> runs_;
-  std::unique_ptr<int32_t[]> runHead_;  // by key: the most recent run's slot, or -1
+  // Lists of runs by a hash of their key, so that a worker's tables stay small (it touches them
+  // first on every input): by hash, the most recent run's slot, or -1.
+  static constexpr uint32_t kRunLists = 4096;
+  static uint32_t RunList(uint16_t key) { return (key * 40503u) >> 4 & (kRunLists - 1); }
+  std::unique_ptr<int16_t[]> runHead_;
   uint32_t nextRunSlot_ = 0;
   // By byte and length: where the most recent run of at least that length ended.
   std::unique_ptr<int32_t[][format::kMaxMatch + 1]> runAtLeast_;
@@ -150,7 +155,9 @@ class MatchFinder {
   int32_t tailSource_[format::kMaxMatch + 1];
 };
 
-// The hot paths, inline so that the encoder's scan loop has no calls for most positions.
+// The hot paths, inline so that the encoder's scan loop has no calls for most positions; the
+// largest are marked always_inline, as GCC at -O2 keeps them out of line, which costs a quarter of
+// the time on data with few matches.
 
 inline void MatchFinder::Insert(const uint8_t* buf, int32_t j) {
   const uint8_t* p = buf + j;
@@ -187,7 +194,8 @@ inline bool MatchFinder::Walk(const C& chain, const uint8_t* buf, int32_t x, uin
 
 // A better source than best shares best + 1 bytes, so it is in the chain of the longest prefix
 // not longer than that.
-inline Match MatchFinder::FromChain(const uint8_t* buf, int32_t x, uint32_t cap, Match best) const {
+[[gnu::always_inline]] inline Match MatchFinder::FromChain(const uint8_t* buf, int32_t x, uint32_t cap,
+                                                           Match best) const {
   const uint8_t* cur = buf + x;
   if (best.length) {
     best.length = CommonLength(cur - best.distance, cur, cap);
@@ -202,7 +210,7 @@ inline Match MatchFinder::FromChain(const uint8_t* buf, int32_t x, uint32_t cap,
   return best;
 }
 
-inline Match MatchFinder::Longest(const uint8_t* buf, int32_t x, int32_t end, Match known) {
+[[gnu::always_inline]] inline Match MatchFinder::Longest(const uint8_t* buf, int32_t x, int32_t end, Match known) {
   const uint32_t cap = std::min<uint32_t>(maxMatch_, static_cast<uint32_t>(end - x));
   if (cap < format::kMinMatch) return {};
   const uint8_t* cur = buf + x;

@@ -17,42 +17,47 @@ inline constexpr uint32_t kLiteralBits = 9;
 inline constexpr uint32_t kMatchBits = 17;
 // A match ends at most this many positions past its first: the landing points past a cut.
 inline constexpr int32_t kLandings = static_cast<int32_t>(format::kMaxMatch);
+// The parse keeps the costs of the positions a match can reach in a ring of this many entries,
+// indexed by position modulo its size: a few cache lines instead of four bytes a position.
+inline constexpr int32_t kCostRing = 32;
+static_assert(kCostRing > kLandings && (kCostRing & (kCostRing - 1)) == 0);
+inline uint32_t& CostAt(uint32_t* ring, int32_t x) { return ring[x & (kCostRing - 1)]; }
 
-// Fills cost[x] and choice[x] for x in [from, to), going down: the cheapest way from x on, given
-// cost[to..limit]; a match from x ends at or before limit.
-inline void ParseRange(const uint8_t* longest, uint32_t* cost, uint8_t* choice, int32_t from, int32_t to,
-                       int32_t limit) {
+// Fills choice[x] for x in [from, to), going down, and the ring's cost of x: the cheapest way from
+// x on, given the costs of to..limit; a match from x ends at or before limit (limit - to < 18).
+// Always inline: GCC at -O2 keeps it out of line, and the call costs measurably.
+[[gnu::always_inline]] inline void ParseRange(const uint8_t* longest, uint32_t* cost, uint8_t* choice, int32_t from,
+                                              int32_t to, int32_t limit) {
   constexpr uint32_t kLiteral = kLiteralBits << 5, kMatch = kMatchBits << 5;
   for (int32_t x = to - 1; x >= from; --x) {
     const uint32_t n = std::min<uint32_t>(longest[x], static_cast<uint32_t>(limit - x));
     // Two minimums side by side, over odd and even lengths: half the chain of dependent steps.
-    uint32_t best = cost[x + 1] + kLiteral, other = UINT32_MAX;
+    uint32_t best = CostAt(cost, x + 1) + kLiteral, other = UINT32_MAX;
     uint32_t k = format::kMinMatch;
     for (; k + 1 <= n; k += 2) {
-      best = std::min(best, (cost[x + k] + kMatch) | k);
-      other = std::min(other, (cost[x + k + 1] + kMatch) | (k + 1));
+      best = std::min(best, (CostAt(cost, x + static_cast<int32_t>(k)) + kMatch) | k);
+      other = std::min(other, (CostAt(cost, x + static_cast<int32_t>(k) + 1) + kMatch) | (k + 1));
     }
-    if (k <= n) best = std::min(best, (cost[x + k] + kMatch) | k);
+    if (k <= n) best = std::min(best, (CostAt(cost, x + static_cast<int32_t>(k)) + kMatch) | k);
     best = std::min(best, other);
-    cost[x] = best & ~31u;
+    CostAt(cost, x) = best & ~31u;
     choice[x] = static_cast<uint8_t>(best & 31);
   }
 }
 
 // Fills choice[x] (0 for a literal, else the match length) for x in [from, to) with the cheapest
-// way from x to `to`, from longest[x]; matches do not run past `to`. cost (to - from + 1 entries
-// from `from`) is working space: bits from x to `to`, times 32.
+// way from x to `to`, from longest[x]; matches do not run past `to`. cost (a ring of kCostRing
+// entries) is working space: bits from x to `to`, times 32; it ends with the costs from `from` on.
 inline void ParseBackward(const uint8_t* longest, uint32_t* cost, uint8_t* choice, int32_t from, int32_t to) {
-  cost[to] = 0;
+  CostAt(cost, to) = 0;
   ParseRange(longest, cost, choice, from, to, to);
 }
 
 // As ParseBackward, but the data goes on after `to`: seed[i] is the cost (bits * 32, up to one
 // constant) from to + i onward, for the kLandings positions a match from before `to` can end at.
-// cost needs room up to to + kLandings - 1.
 inline void ParseBackwardSeeded(const uint8_t* longest, uint32_t* cost, uint8_t* choice, int32_t from, int32_t to,
                                 const uint32_t* seed) {
-  std::copy_n(seed, kLandings, cost + to);
+  for (int32_t i = 0; i < kLandings; ++i) CostAt(cost, to + i) = seed[i];
   ParseRange(longest, cost, choice, from, to, to + kLandings - 1);
 }
 

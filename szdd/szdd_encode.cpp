@@ -3,6 +3,8 @@
 // worker threads when the input has several blocks; the caller reads the blocks in and writes the
 // chosen items out in order.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -22,10 +24,21 @@ using namespace format;
 
 constexpr size_t kOutSize = size_t{1} << 16;
 constexpr unsigned kMostWorkers = 256;
-constexpr unsigned kSpareBlocks = 4;  // blocks in flight beyond one per worker
+// Blocks in flight beyond one per worker: blocks are written out in order, and one slow to work
+// (long chain walks) holds up the writing while the others go on, until they run out of blocks
+// read in. Twice the workers was measured faster than four spare on binaries.
+constexpr unsigned SpareBlocks(unsigned workers) { return workers + 1; }
 // How many blocks past one whose parse did not forget its cut the encoder looks at for exact
 // costs; fixed, so that the output does not depend on the number of workers.
 constexpr uint64_t kLookahead = 8;
+
+// Bits set in each byte value (std::popcount is a library call on processors without an
+// instruction for it).
+constexpr auto kBitsSet = [] {
+  std::array<uint8_t, 256> table{};
+  for (unsigned v = 0; v < 256; ++v) table[v] = static_cast<uint8_t>((v & 1) + table[v / 2]);
+  return table;
+}();
 
 class Encoder {
  public:
@@ -43,11 +56,11 @@ class Encoder {
     workers = static_cast<unsigned>(std::min<uint64_t>({workers, kMostWorkers, blocks_}));
     if (workers > 1) pool_ = std::make_unique<BlockWorkers>(workers, maxMatch_);
     if (pool_ && pool_->count() == 0) pool_.reset();
-    inFlight_ = pool_ ? pool_->count() + kSpareBlocks : 1;
+    inFlight_ = pool_ ? pool_->count() + SpareBlocks(pool_->count()) : 1;
     // Slots are made when first used: most inputs never need the lookahead's.
     slots_.resize(std::max<uint64_t>(inFlight_, kLookahead + 1));
     worked_.resize(slots_.size());
-    if (!pool_) scratch_ = std::make_unique<BlockScratch>(maxMatch_);
+    if (!pool_) scratch_ = std::make_unique<BlockScratch>(maxMatch_, false);
   }
 
   void Run() {
@@ -97,7 +110,7 @@ class Encoder {
   void Resolve(uint64_t k) {
     uint64_t m = k;
     while (!Slot(m).exact && m + 1 < blocks_ && m - k < kLookahead) Ready(++m);
-    if (!reparseCost_) reparseCost_ = std::make_unique<uint32_t[]>(kBlockCapacity + 1);
+    if (!reparseCost_) reparseCost_ = std::make_unique<uint32_t[]>(kCostRing);
     for (uint64_t j = m; j-- > k;) {
       EncodeBlock& block = Slot(j);
       block.Reparse(Slot(j + 1), reparseCost_.get());
@@ -135,16 +148,29 @@ class Encoder {
   }
 
   // Writes block k's chosen items from where the last block's ended (its last match may have run
-  // into this block) until its own positions are covered, eight to a control byte.
+  // into this block) until its own positions are covered, eight to a control byte. With the
+  // block's items encoded, only the first few, until this path meets the encoded one, go one by one.
   void Emit(const EncodeBlock& block, uint64_t k) {
+    int32_t x = static_cast<int32_t>(emitted_ - DataIndex(k, 0));
+    const BlockItems& items = block.items;
+    x = EmitOneByOne(block, x, items.ready);
+    if (x < block.ownEnd) {
+      EmitEncoded(items, items.Before(x));
+      x = items.end;
+    }
+    emitted_ = DataIndex(k, x);
+  }
+
+  // Writes the chosen items from block position x until the block's own positions are covered or,
+  // when toEncoded, an item of the block's encoded path starts; returns where the items written end.
+  int32_t EmitOneByOne(const EncodeBlock& block, int32_t x, bool toEncoded) {
     const uint8_t* buf = block.buf.get();
     const uint8_t* choice = block.choice.get();
     const uint16_t* distance = block.distance.get();
     uint8_t* const out = out_.get();
     size_t used = outUsed_, control = control_;
     uint32_t items = items_, bits = out[control];
-    int32_t x = static_cast<int32_t>(emitted_ - DataIndex(k, 0));
-    while (x < block.ownEnd) {
+    while (x < block.ownEnd && !(toEncoded && block.items.StartsAt(x))) {
       if (items == kGroupItems) {
         out[control] = static_cast<uint8_t>(bits);
         if (used + kMaxGroupBytes > kOutSize) {
@@ -173,7 +199,67 @@ class Encoder {
     outUsed_ = used;
     control_ = control;
     items_ = items;
-    emitted_ = DataIndex(k, x);
+    return x;
+  }
+
+  // Writes encoded items from item i to the last: the open group filled first, then whole groups
+  // of eight with one copy each.
+  void EmitEncoded(const BlockItems& encoded, uint32_t i) {
+    const uint8_t* bytes = encoded.bytes.get();
+    uint8_t* const out = out_.get();
+    const uint32_t count = encoded.count;
+    size_t used = outUsed_, control = control_;
+    uint32_t items = items_, bits = out[control];
+    size_t at = 2 * size_t{i} - Literals(encoded, i);  // the byte where item i starts
+    auto one = [&] {
+      if (items == kGroupItems) {
+        if (used + kMaxGroupBytes > kOutSize) {
+          write_(out, used);
+          used = 0;
+        }
+        control = used++;
+        items = bits = 0;
+      }
+      if (encoded.Kinds8(i) & 1) {
+        bits |= 1u << items;
+        out[used++] = bytes[at++];
+      } else {
+        out[used] = bytes[at];
+        out[used + 1] = bytes[at + 1];
+        used += 2;
+        at += 2;
+      }
+      ++items;
+      ++i;
+      out[control] = static_cast<uint8_t>(bits);
+    };
+    while (items < kGroupItems && i < count) one();
+    while (count - i >= kGroupItems) {
+      if (used + kMaxGroupBytes > kOutSize) {
+        write_(out, used);
+        used = 0;
+      }
+      const uint32_t kinds = encoded.Kinds8(i);
+      const size_t length = 2 * kGroupItems - kBitsSet[kinds];
+      out[used] = static_cast<uint8_t>(kinds);
+      std::memcpy(out + used + 1, bytes + at, 2 * kGroupItems);  // the room and the bytes are there
+      control = used;
+      used += 1 + length;
+      at += length;
+      i += kGroupItems;
+    }
+    while (i < count) one();
+    outUsed_ = used;
+    control_ = control;
+    items_ = items;
+  }
+
+  // How many of the first i encoded items are literals.
+  static size_t Literals(const BlockItems& encoded, uint32_t i) {
+    size_t n = 0;
+    for (uint32_t g = 0; g < i / 8; ++g)
+      n += static_cast<size_t>(std::popcount(static_cast<uint32_t>(encoded.kinds[g])));
+    return n + static_cast<size_t>(std::popcount(encoded.Kinds8(i - i % 8) & ((1u << (i % 8)) - 1)));
   }
 
   const ReadFn& read_;
