@@ -14,10 +14,17 @@ namespace {
 
 using namespace format;
 
-constexpr size_t kInSize = size_t{1} << 16;
+constexpr size_t kInSize = size_t{1} << 15;
 constexpr size_t kInSlack = 32;  // a literal is copied as 24 bytes from the input
-constexpr size_t kOutChunk = size_t{1} << 20;
-constexpr size_t kOutSize = kRingSize + kOutChunk + kMaxGroupOutput + 64;
+// A process that expands one file pays for every page of its buffers that it touches, so the output
+// goes out 256 KiB at a time for the first 16 MiB, and only then 1 MiB at a time, which is faster
+// for long outputs (here: 256 KiB was 5 to 18 % faster than 1 MiB as a whole process on 4 to 9 MB,
+// and 7 % slower on 150 MB; 32 KiB of input a read was faster than 64 KiB on the small ones).
+constexpr size_t kFirstChunk = size_t{1} << 18;
+constexpr size_t kLaterChunk = size_t{1} << 20;
+constexpr uint64_t kFirstChunksUntil = uint64_t{16} << 20;
+constexpr size_t kOutSlack = kMaxGroupOutput + 64;
+constexpr size_t kOutSize = kRingSize + kLaterChunk + kOutSlack;
 // Room a group needs at the output pointer: its bytes plus the overshoot of the fixed-size copies.
 constexpr size_t kGroupRoom = kMaxGroupOutput + 32;
 
@@ -37,12 +44,12 @@ class Decoder {
     uint64_t left = length;
     while (left) {
       if (static_cast<size_t>(end_ - next_) < kMaxGroupBytes && !eof_) Refill();
-      if (static_cast<size_t>(base + kOutSize - o) < kGroupRoom) o = Flush(o);
+      if (static_cast<size_t>(base + outSize_ - o) < kGroupRoom) o = Flush(o);
       const size_t inAvail = static_cast<size_t>(end_ - next_);
       // Whole groups that can neither run out of input, nor pass the declared length, nor the buffer.
       size_t groups = inAvail / kMaxGroupBytes;
       groups = std::min<uint64_t>(groups, left / kMaxGroupOutput);
-      groups = std::min(groups, static_cast<size_t>(base + kOutSize - o - kGroupRoom) / kMaxGroupOutput + 1);
+      groups = std::min(groups, static_cast<size_t>(base + outSize_ - o - kGroupRoom) / kMaxGroupOutput + 1);
       if (groups) {
         uint8_t* const start = o;
         o = FastGroups(o, groups);
@@ -77,18 +84,18 @@ class Decoder {
       // the match: one branch per match rather than one per item.
       uint32_t left = kGroupItems;
       for (;;) {
-        const uint32_t literals = static_cast<uint32_t>(std::countr_one(control));  // at most left
+        const size_t literals = static_cast<size_t>(std::countr_one(control));  // at most left
         std::memcpy(o, ip, 8);
         o += literals;
         ip += literals;
-        left -= literals;
+        left -= static_cast<uint32_t>(literals);
         if (left == 0) break;
         control >>= literals + 1;
         const uint32_t lo = ip[0], hi = ip[1];
         ip += 2;
         const uint32_t p = lo | (hi & 0xF0) << 4;
         const uint32_t len = (hi & 0x0F) + kMinMatch;
-        const uint32_t w = (static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o)) + bias) & kRingMask;
+        const uint32_t w = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o)) + bias;  // masked in Distance
         CopyMatch(o, Distance(w, p));
         o += len;
         if (--left == 0) break;
@@ -99,7 +106,7 @@ class Decoder {
   }
 
   // Copies a match (3 to 18 bytes) from d bytes back, as a byte-by-byte copy would, in fixed-size
-  // pieces: each piece reads only bytes already in place. Writes 18 to 24 bytes whatever len is.
+  // pieces: each piece reads only bytes already in place. Writes 24 bytes whatever len is.
   static void CopyMatch(uint8_t* o, uint32_t d) {
     const uint8_t* src = o - d;
     if (d >= 8) {
@@ -109,8 +116,13 @@ class Decoder {
     } else if (d == 1) {
       std::memset(o, *src, 24);
     } else {
-      // A fixed count unrolls into straight code; the bytes past len are written again later.
-      for (uint32_t t = 0; t < kMaxMatch; ++t) o[t] = src[t];
+      // The first 8 bytes one by one; after them the pattern repeats at a multiple of d that is at
+      // least 8, so the rest goes in 8-byte pieces. The bytes past len are written again later.
+      static constexpr uint8_t kStep[8] = {0, 8, 8, 9, 8, 10, 12, 14};  // d * ceil(8 / d)
+      for (uint32_t t = 0; t < 8; ++t) o[t] = src[t];
+      const uint32_t step = kStep[d];
+      std::memcpy(o + 8, o + 8 - step, 8);
+      std::memcpy(o + 16, o + 16 - step, 8);
     }
   }
 
@@ -162,6 +174,7 @@ class Decoder {
     write_(base + kRingSize, produced);
     std::memmove(base, o - kRingSize, kRingSize);
     shifted_ += produced;
+    if (shifted_ >= kFirstChunksUntil) outSize_ = kOutSize;
     return base + kRingSize;
   }
 
@@ -173,6 +186,7 @@ class Decoder {
   const uint8_t* end_ = nullptr;
   bool eof_ = false;
   uint64_t shifted_ = 0;  // bytes the output buffer has moved by since the start
+  size_t outSize_ = kRingSize + kFirstChunk + kOutSlack;  // the part of the buffer in use
 };
 
 }  // namespace

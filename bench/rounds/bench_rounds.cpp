@@ -1,7 +1,11 @@
 // Times whole commands against each other, round by round: each round runs every command once, in
 // an order that turns by one each round, so that a change in the machine's load falls on all of them
-// alike. Commands are started with posix_spawn (no shell, no copy of a large parent) and timed from
-// the spawn to their end; their largest resident size comes from wait4.
+// alike. The orders are those of a Williams square (for an odd number of commands, each order and
+// then its reverse), so that over the rounds of one square every command comes equally often right
+// after every other: a plain turning order would always start a command right after the same one,
+// and a slow peer's after-effects would fall on one command only. Commands are started with
+// posix_spawn (no shell, no copy of a large parent) and timed from the spawn to their end; their
+// largest resident size comes from wait4.
 //
 //   bench_rounds ROUNDS [WARMUP] < COMMANDS
 //
@@ -20,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +70,23 @@ bool CpuSet(const std::string& list, cpu_set_t& set) {
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "bench_rounds: %s\n", what.c_str());
   std::exit(1);
+}
+
+// The order of n commands in round r: a Williams square's row 0 is 0, 1, n-1, 2, n-2, ..., row r
+// adds r to each (mod n); for odd n, rows n to 2n-1 are rows 0 to n-1 reversed.
+std::vector<size_t> RoundOrder(size_t n, size_t r) {
+  if (n == 0) return {};
+  std::vector<size_t> first{0};
+  for (size_t lo = 1, hi = n - 1; first.size() < n;) {
+    first.push_back(lo++);
+    if (first.size() < n) first.push_back(hi--);
+  }
+  const size_t period = n % 2 ? 2 * n : n;
+  r %= period;
+  std::vector<size_t> order;
+  for (size_t f : first) order.push_back((f + r % n) % n);
+  if (r >= n) std::reverse(order.begin(), order.end());
+  return order;
 }
 
 // Runs the command once; returns its wall time in seconds and sets its largest resident size.
@@ -127,8 +149,8 @@ int main(int argc, char** argv) {
     std::vector<const Command*> now;
     for (const Command& c : commands)
       if (c.rounds > r) now.push_back(&c);
-    for (size_t k = 0; k < now.size(); ++k) {
-      const Command& c = *now[(k + static_cast<size_t>(r)) % now.size()];
+    for (size_t k : RoundOrder(now.size(), static_cast<size_t>(r))) {
+      const Command& c = *now[k];
       const double s = RunOnce(c, rss);
       std::printf("%s %d %.6f %ld\n", c.name.c_str(), r, s, rss);
       std::fflush(stdout);

@@ -12,7 +12,8 @@
 # 10); mscompress and msexpand take part in SLOW_ROUNDS of them (default 2), on the 200 MB input
 # LARGE_SLOW_ROUNDS (default 1; msexpand, some minutes there, only when LARGE_MSEXPAND=1).
 # SCALE_SIZES (default "10 100 1000") are the sizes in MB of the memory and linearity rows;
-# BENCH_INPUTS (default "text binary random large") picks inputs, for a quick look.
+# BENCH_INPUTS (default "text binary random large") picks inputs, for a quick look; BENCH_PARTS
+# (default "compress expand filelist") picks what is timed, so "expand" gives the expansion rows only.
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -39,6 +40,8 @@ mkdir "$work/ms"
 load() { cut -d' ' -f1 /proc/loadavg; }
 first_cpu=$(awk '/^Cpus_allowed_list/ { split($2, a, /[-,]/); print a[1] }' /proc/self/status)
 load_start=$(load)
+parts=" ${BENCH_PARTS:-compress expand filelist} "
+has() { [[ $parts == *" $1 "* ]]; }
 
 # --- Inputs, the same on every run on this machine --------------------------------------------
 # Text: licence and copyright texts in name order. Binary: programs from /usr/bin in name order.
@@ -97,8 +100,10 @@ for i in "${picked[@]}"; do
   "$bin/compress.exe" "$in" "$ours"
   r[$name.size]=$(stat -c %s "$in")
   r[$name.ours]=$(stat -c %s "$ours")
-  r[$name.optimum]=$("$driver" optimum -m 16 "$in")
-  cp "$in" "$work/ms/$name"
+  if has compress; then
+    r[$name.optimum]=$("$driver" optimum -m 16 "$in")
+    cp "$in" "$work/ms/$name"
+  fi
   cp "$ours" "$work/ms/$name.tx_"
   slow=$slow_rounds
   msexpand_rounds=$slow_rounds
@@ -107,24 +112,32 @@ for i in "${picked[@]}"; do
     msexpand_rounds=$([[ ${LARGE_MSEXPAND:-0} == 1 ]] && echo "$large_slow_rounds" || echo 0)
   fi
   {
-    line compress 0 "$work/$name.c._" "" "" "$bin/compress.exe" "$in" "$work/$name.c._"
-    line compress1 0 "$work/$name.c1._" "" "$first_cpu" "$bin/compress.exe" "$in" "$work/$name.c1._"
-    line mscompress "$slow" "$work/ms/${name}_" "" "" mscompress "$work/ms/$name"
-    line expand 0 "$work/$name.e" "" "" "$bin/expand" "$ours" "$work/$name.e"
-    line 7zz 0 "$work/$name.z" "$work/$name.z" "" 7zz e -so "$ours"
-    line copy 0 "$work/$name.k" "$work/$name.k" "" cat "$in"
-    line mspack 0 "$work/$name.m" "" "" "$bin/mspack_szdd_expand" "$ours" "$work/$name.m"
-    if [[ $msexpand_rounds -gt 0 ]]; then line msexpand "$msexpand_rounds" "$work/ms/$name.tx" "" "" msexpand "$work/ms/$name.tx_"; fi
+    if has compress; then
+      line compress 0 "$work/$name.c._" "" "" "$bin/compress.exe" "$in" "$work/$name.c._"
+      line compress1 0 "$work/$name.c1._" "" "$first_cpu" "$bin/compress.exe" "$in" "$work/$name.c1._"
+      line mscompress "$slow" "$work/ms/${name}_" "" "" mscompress "$work/ms/$name"
+    fi
+    if has expand; then
+      line expand 0 "$work/$name.e" "" "" "$bin/expand" "$ours" "$work/$name.e"
+      line 7zz 0 "$work/$name.z" "$work/$name.z" "" 7zz e -so "$ours"
+      line copy 0 "$work/$name.k" "$work/$name.k" "" cat "$in"
+      line mspack 0 "$work/$name.m" "" "" "$bin/mspack_szdd_expand" "$ours" "$work/$name.m"
+      if [[ $msexpand_rounds -gt 0 ]]; then line msexpand "$msexpand_rounds" "$work/ms/$name.tx" "" "" msexpand "$work/ms/$name.tx_"; fi
+    fi
   } >"$work/$name.commands"
   echo "== $name: $rounds rounds (load $(load))" >&2
   r[$name.load0]=$(load)
   "$bin/bench_rounds" "$rounds" 1 <"$work/$name.commands" >"$work/$name.times"
   r[$name.load1]=$(load)
-  same "$ours" "$work/$name.c._"
-  same "$ours" "$work/$name.c1._"
-  r[$name.ms]=$(stat -c %s "$work/ms/${name}_")
-  for out in "$work/$name.e" "$work/$name.z" "$work/$name.k" "$work/$name.m"; do same "$in" "$out"; done
-  [[ $msexpand_rounds -eq 0 ]] || same "$in" "$work/ms/$name.tx"
+  if has compress; then
+    same "$ours" "$work/$name.c._"
+    same "$ours" "$work/$name.c1._"
+    r[$name.ms]=$(stat -c %s "$work/ms/${name}_")
+  fi
+  if has expand; then
+    for out in "$work/$name.e" "$work/$name.z" "$work/$name.k" "$work/$name.m"; do same "$in" "$out"; done
+    [[ $msexpand_rounds -eq 0 ]] || same "$in" "$work/ms/$name.tx"
+  fi
   t=$work/$name.times
   for k in compress compress1 mscompress expand 7zz copy mspack msexpand; do r[$name.t.$k]=$(median_of "$t" $k); done
   r[$name.rss.compress]=$(rss_of "$t" compress)
@@ -148,22 +161,27 @@ for mb in $scale_sizes; do
   truncate -s $((mb * 1000000)) "$in"
   "$bin/compress.exe" "$in" "$work/scale._"
   {
-    line compress 0 "$work/scale.c._" "" "" "$bin/compress.exe" "$in" "$work/scale.c._"
-    line expand 0 "$work/scale.e" "" "" "$bin/expand" "$work/scale._" "$work/scale.e"
+    if has compress; then line compress 0 "$work/scale.c._" "" "" "$bin/compress.exe" "$in" "$work/scale.c._"; fi
+    if has expand; then line expand 0 "$work/scale.e" "" "" "$bin/expand" "$work/scale._" "$work/scale.e"; fi
   } >"$work/scale.commands"
   "$bin/bench_rounds" 3 1 <"$work/scale.commands" >"$work/scale.times"
-  same "$in" "$work/scale.e"
-  same "$work/scale._" "$work/scale.c._"
+  if has expand; then same "$in" "$work/scale.e"; fi
+  if has compress; then same "$work/scale._" "$work/scale.c._"; fi
   st=$work/scale.times
   scale_rows+=("$(awk -v mb="$mb" -v c="$(median_of "$st" compress)" -v e="$(median_of "$st" expand)" \
-    -v rc="$(rss_of "$st" compress)" -v re="$(rss_of "$st" expand)" 'BEGIN {
-      printf "| %d MB | %.1f MB | %.2f ms/MB | %.1f MB | %.2f ms/MB |", mb, rc / 1024, c * 1000 / mb, re / 1024, e * 1000 / mb }')")
+    -v rc="$(rss_of "$st" compress)" -v re="$(rss_of "$st" expand)" '
+      function mem(k) { return k == "" ? "-" : sprintf("%.1f MB", k / 1024) }
+      function per(t) { return t == "" ? "-" : sprintf("%.2f ms/MB", t * 1000 / mb) }
+      BEGIN { printf "| %d MB | %s | %s | %s | %s |", mb, mem(rc), per(c), mem(re), per(e) }')")
   rm -f "$in" "$work/scale"*
 done
 
 # --- The file list ----------------------------------------------------------------------------
-echo "== file list (load $(load))" >&2
-filelist=$(cd "$work" && TMPDIR=$work "$bin/bench_filelist" "${FILELIST_COUNT:-100000}" "$rounds" 2>/dev/null)
+filelist=
+if has filelist; then
+  echo "== file list (load $(load))" >&2
+  filelist=$(cd "$work" && TMPDIR=$work "$bin/bench_filelist" "${FILELIST_COUNT:-100000}" "$rounds" 2>/dev/null)
+fi
 
 # --- Report: Markdown tables ------------------------------------------------------------------
 kept_names=() kept_labels=()
@@ -199,16 +217,19 @@ printf '| |'; printf ' %s |' "${labels[@]}"; printf '\n'
 printf '|---|'; printf -- '---:|%.0s' "${labels[@]}"; printf '\n'
 row "load average before / after" load load
 row "compressed size, Kestrel" bytes ours
-row "shortest encoding, matches up to 16" bytes optimum
-row "Kestrel against the shortest" plus ours
-row "compressed size, mscompress" bytes ms
-row "compression, Kestrel (\`compress.exe\`)" ms t.compress
-row "compression, Kestrel on one processor" ms t.compress1
-row "compression, mscompress" ms t.mscompress
-row "Kestrel / mscompress" raw x.ms
-row "  speed against mscompress" times x.ms
-row "one processor / mscompress" raw x.ms1
-row "  speed against mscompress" times x.ms1
+if has compress; then
+  row "shortest encoding, matches up to 16" bytes optimum
+  row "Kestrel against the shortest" plus ours
+  row "compressed size, mscompress" bytes ms
+  row "compression, Kestrel (\`compress.exe\`)" ms t.compress
+  row "compression, Kestrel on one processor" ms t.compress1
+  row "compression, mscompress" ms t.mscompress
+  row "Kestrel / mscompress" raw x.ms
+  row "  speed against mscompress" times x.ms
+  row "one processor / mscompress" raw x.ms1
+  row "  speed against mscompress" times x.ms1
+fi
+if has expand; then
 row "expansion, Kestrel (\`expand\`)" ms t.expand
 row "expansion, 7-Zip (\`7zz e -so\`)" ms t.7zz
 row "copy limit (\`cat OUTPUT > newfile\`)" ms t.copy
@@ -218,12 +239,15 @@ row "Kestrel / 7-Zip" raw x.7zz
 row "Kestrel / copy limit" raw x.copy
 row "Kestrel / libmspack" raw x.mspack
 row "Kestrel / msexpand" raw x.msexpand
-row "largest memory, compression" mb rss.compress
-row "largest memory, expansion" mb rss.expand
+fi
+if has compress; then row "largest memory, compression" mb rss.compress; fi
+if has expand; then row "largest memory, expansion" mb rss.expand; fi
 echo
 echo "| text | memory, compression | compression | memory, expansion | expansion |"
 echo "|---|---:|---:|---:|---:|"
 printf '%s\n' "${scale_rows[@]}"
-echo
-echo "File list (\`bench_filelist\`, ${FILELIST_COUNT:-100000} names):"
-printf '%s\n' "$filelist" | sed -n 's/^/    /; /entries\|(a)\|(b)\|of which\|(c)\|ratio/p'
+if has filelist; then
+  echo
+  echo "File list (\`bench_filelist\`, ${FILELIST_COUNT:-100000} names):"
+  printf '%s\n' "$filelist" | sed -n 's/^/    /; /entries\|(a)\|(b)\|of which\|(c)\|ratio/p'
+fi

@@ -111,7 +111,16 @@ int64_t LZCopy(int32_t source, int32_t destination) {
 
     FdReader reader(in->sourceFd);
     FdWriter writer(output->fd());
-    ExpandResult r = ExpandStream(reader.Fn(), writer.Fn());
+    // The output's length, where the header declares it or the source is copied unchanged.
+    auto expect = [&](const SourceKind& kind) {
+      struct stat st {};
+      if (kind.length && kind.kind == SourceKind::Compressed) {
+        writer.Expect(*kind.length);
+      } else if (kind.kind == SourceKind::Plain && fstat(in->sourceFd, &st) == 0) {
+        writer.Expect(static_cast<uint64_t>(st.st_size));
+      }
+    };
+    ExpandResult r = ExpandStream(reader.Fn(), writer.Fn(), expect);
     if (r.result < 0) {
       lastFailure = r.failure;
       return r.result;

@@ -146,11 +146,13 @@ SourceKind ReadSourceHeader(const szdd::ReadFn& read, std::vector<uint8_t>& rest
   return kind;
 }
 
-ExpandResult ExpandStream(const szdd::ReadFn& read, const szdd::WriteFn& write) {
+ExpandResult ExpandStream(const szdd::ReadFn& read, const szdd::WriteFn& write,
+                          const std::function<void(const SourceKind&)>& headerRead) {
   ExpandResult r;
   try {
     std::vector<uint8_t> rest;
     r.source = ReadSourceHeader(read, rest);
+    if (headerRead) headerRead(r.source);
     size_t at = 0;
     const szdd::ReadFn body = Replaying(rest, at, read);
     if (r.source.kind == SourceKind::Damaged) {

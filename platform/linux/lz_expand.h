@@ -2,6 +2,7 @@
 // The heart of LZCopy, free of files and handles: recognises the source by its first bytes, then
 // expands it or copies it unchanged from a reader to a writer. The fuzz target runs it in memory.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -53,9 +54,11 @@ struct ExpandResult {
   SourceKind source;
 };
 
-// Reads the whole source and writes its expanded (or, when plain, unchanged) data. Never throws:
-// IoFailure from read or write, codec errors and allocation failures become codes. On failure some
-// data may already have been written; the caller discards it.
-ExpandResult ExpandStream(const szdd::ReadFn& read, const szdd::WriteFn& write);
+// Reads the whole source and writes its expanded (or, when plain, unchanged) data. headerRead, when
+// given, is told what the header says before anything is written (so the writer may prepare for
+// the declared length). Never throws: IoFailure from read or write, codec errors and allocation
+// failures become codes. On failure some data may already have been written; the caller discards it.
+ExpandResult ExpandStream(const szdd::ReadFn& read, const szdd::WriteFn& write,
+                          const std::function<void(const SourceKind&)>& headerRead = {});
 
 }  // namespace kestrel::platform

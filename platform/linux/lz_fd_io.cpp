@@ -12,7 +12,7 @@
 
 namespace kestrel::platform {
 
-FdReader::FdReader(int fd) : fd_(fd), buffer_(new uint8_t[kIoBufferSize]) {}
+FdReader::FdReader(int fd) : fd_(fd), buffer_(new uint8_t[kReadBufferSize]) {}
 
 size_t FdReader::ReadSome(uint8_t* buf, size_t n) {
   for (;;) {
@@ -27,7 +27,7 @@ size_t FdReader::Read(uint8_t* buf, size_t n) {
   if (begin_ == end_) {
     if (n >= kDirectIoSize) return ReadSome(buf, n);
     begin_ = 0;
-    end_ = ReadSome(buffer_.get(), kIoBufferSize);
+    end_ = ReadSome(buffer_.get(), kReadBufferSize);
     if (end_ == 0) return 0;
   }
   size_t k = std::min(n, end_ - begin_);
@@ -42,11 +42,15 @@ namespace {
 
 constexpr int64_t kLeastReserve = int64_t{8} << 20;
 constexpr int64_t kMostReserve = int64_t{64} << 20;
+// A known output smaller than this is written without a reservation, which would cost more than it
+// saves (measured on ext4: break-even near 1 MiB).
+constexpr int64_t kLeastWorthReserving = int64_t{1} << 20;
 
 }  // namespace
 
 void FdWriter::Reserve(size_t n) {
   if (at_ < 0) {
+    if (expected_ >= 0 && expected_ < kLeastWorthReserving) reserving_ = false;
     if (!reserving_) return;
     struct stat st {};
     const off_t at = lseek(fd_, 0, SEEK_CUR);
@@ -59,7 +63,8 @@ void FdWriter::Reserve(size_t n) {
   }
   const int64_t end = at_ + static_cast<int64_t>(n);
   if (reserving_ && end > reserved_) {
-    const int64_t step = std::clamp(at_ - start_, kLeastReserve, kMostReserve);
+    int64_t step = std::clamp(at_ - start_, kLeastReserve, kMostReserve);
+    if (expected_ >= 0 && reserved_ == start_) step = std::min(expected_, kMostReserve);  // the first
     const int64_t length = std::max(end, at_ + step) - reserved_;
     if (fallocate(fd_, FALLOC_FL_KEEP_SIZE, reserved_, length) != 0) {
       reserving_ = false;  // refused or not supported: the writes report a full disk themselves

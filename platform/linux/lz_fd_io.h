@@ -10,7 +10,8 @@
 
 namespace kestrel::platform {
 
-inline constexpr size_t kIoBufferSize = 256 * 1024;
+inline constexpr size_t kIoBufferSize = 256 * 1024;   // the writer's
+inline constexpr size_t kReadBufferSize = 64 * 1024;  // the reader's: small reads are headers, mostly
 inline constexpr size_t kDirectIoSize = 32 * 1024;  // requests this large bypass the buffer
 
 class FdReader {
@@ -36,6 +37,10 @@ class FdReader {
 class FdWriter {
  public:
   explicit FdWriter(int fd);  // throws std::bad_alloc
+  // How many bytes are still to come, when known, before the first write: the first reservation is
+  // then that size (up to the largest step) instead of the smallest step, so that nothing is given
+  // back; under 1 MiB nothing is reserved.
+  void Expect(uint64_t bytes) { expected_ = static_cast<int64_t>(bytes); }
   void Write(const uint8_t* buf, size_t n);
   // Writes what is buffered and gives back the space reserved past the end; call once at the end.
   void Flush();
@@ -55,6 +60,7 @@ class FdWriter {
   int64_t start_ = 0;      // the descriptor's offset at the first write
   int64_t at_ = -1;        // its offset now, once the first write has found it
   int64_t reserved_ = 0;   // the end of the space reserved
+  int64_t expected_ = -1;  // the bytes announced by Expect, -1 when unknown
 };
 
 }  // namespace kestrel::platform

@@ -19,9 +19,10 @@ constexpr int kSlots = 32;
 // A slot is free (0), being filled (1) or holds a path to remove (2).
 struct Slot {
   std::atomic<int> state{0};
-  char path[PATH_MAX];
+  char path[PATH_MAX] = {};
 };
-Slot slots[kSlots];
+// Zero at load (no constructor runs at start-up, which touched a page of each slot).
+constinit Slot slots[kSlots];
 
 std::atomic<int> holds{0};        // live InterruptHolds
 std::atomic<int> pending{0};      // a signal that came during a hold

@@ -51,6 +51,41 @@ TEST(FdWriter, ANewFileGetsItsBytesAndNoSpacePastTheEnd) {
   }
 }
 
+// Told the length to come, the writer reserves just that (one step, nothing to give back), or, for
+// less than 1 MiB, nothing. Seen part-way, before the end: a reservation shows as blocks.
+TEST(FdWriter, AnAnnouncedLengthIsReservedAsItIsAndASmallOneNotAtAll) {
+  test::TempDir dir;
+  struct Case {
+    size_t length;
+    int64_t leastBlocks, mostBlocks;  // bytes of blocks after the first 64 KiB are written
+  } cases[] = {{100'000, 0, 1 << 19}, {3'000'000, 3'000'000, 4'000'000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string data = Pattern(c.length, 3);
+    const std::string path = dir / ("announced" + std::to_string(c.length));
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    {
+      FdWriter writer(fd);
+      writer.Expect(c.length);
+      const auto* p = reinterpret_cast<const uint8_t*>(data.data());
+      writer.Write(p, 65536);
+      struct stat st {};
+      ASSERT_EQ(fstat(fd, &st), 0);
+      if (c.leastBlocks > 0 && st.st_blocks * 512 < c.leastBlocks) {
+        close(fd);
+        GTEST_SKIP() << "this file system reserves no space ahead";
+      }
+      EXPECT_GE(static_cast<int64_t>(st.st_blocks) * 512, c.leastBlocks);
+      EXPECT_LE(static_cast<int64_t>(st.st_blocks) * 512, c.mostBlocks);
+      writer.Write(p + 65536, data.size() - 65536);
+      writer.Flush();
+    }
+    close(fd);
+    EXPECT_TRUE(test::ReadWholeFile(path) == data);
+  }
+}
+
 TEST(FdWriter, WritingInsideAFileKeepsWhatFollows) {
   test::TempDir dir;
   const std::string old = Pattern(3'000'000, 1), part = Pattern(1'000'000, 2);

@@ -121,6 +121,42 @@ TEST(SzddDecodeErrors, MatchesIntoTheInitialSpacesAndOverlappingThemselves) {
   }
 }
 
+// Every distance from 1 to 40 with every length from 3 to 18 (17 and 18 come only from other
+// encoders), each after a few literals, in a stream long enough for the decoder's fast path, against
+// a byte-by-byte copy in the stream V = 4096 spaces + data.
+TEST(SzddDecodeErrors, EveryShortDistanceAndLengthDecodesAsAByteByByteCopy) {
+  std::string v(4096, ' '), body;
+  uint32_t control = 0, items = 0;
+  std::string group;
+  auto item = [&](bool literal, const std::string& bytes) {
+    control |= static_cast<uint32_t>(literal) << items;
+    group += bytes;
+    if (++items == 8) {
+      body += static_cast<char>(control) + group;
+      control = items = 0;
+      group.clear();
+    }
+  };
+  uint32_t seed = 7;
+  for (int round = 0; round < 20; ++round) {
+    for (uint32_t d = 1; d <= 40; ++d) {
+      for (uint32_t len = 3; len <= 18; ++len) {
+        for (int k = 0; k < 1 + static_cast<int>(len % 3); ++k) {
+          const char c = static_cast<char>('a' + (seed = seed * 1103515245u + 12345u) % 26);
+          v += c;
+          item(true, std::string(1, c));
+        }
+        const uint32_t p = static_cast<uint32_t>(v.size() - d - 16) & 0xFFF;
+        for (uint32_t t = 0; t < len; ++t) v += v[v.size() - d];
+        item(false, {static_cast<char>(p & 0xFF), static_cast<char>((p >> 4 & 0xF0) | (len - 3))});
+      }
+    }
+  }
+  while (items) item(true, "z"), v += 'z';
+  const std::string expanded = v.substr(4096);
+  EXPECT_TRUE(Decoded(File(static_cast<uint32_t>(expanded.size()), body)) == expanded);
+}
+
 TEST(SzddDecodeErrors, ReaderAndWriterFailuresPassThrough) {
   const std::string packed = Encoded(TextBytes(600000, 32));
   size_t pos = 0;
