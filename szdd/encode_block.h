@@ -20,8 +20,10 @@ inline constexpr int32_t kBlockHistory = static_cast<int32_t>(format::kRingSize)
 // Positions a block commits; a multiple of 4096, so a buffer index has the same ring position in
 // every block.
 inline constexpr int32_t kBlockOwn = 1 << 15;
-// Positions parsed past the committed ones, so that the choices kept do not depend on the cut.
-inline constexpr int32_t kBlockMargin = 1 << 10;
+// Positions parsed past the committed ones, so that the choices kept do not depend on the cut. The
+// parse nearly always forgets the cut within a few dozen positions, and every margin position is
+// worked twice (here and in the next block): 256 costs less work than 1024, with the same output.
+inline constexpr int32_t kBlockMargin = 1 << 8;
 inline constexpr int32_t kBlockPositions = kBlockOwn + kBlockMargin;
 inline constexpr int32_t kBlockCapacity = kBlockHistory + kBlockPositions + static_cast<int32_t>(format::kMaxMatch);
 inline constexpr int32_t kBlockPad = 32;  // zeros after the data, for word compares

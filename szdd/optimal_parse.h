@@ -3,9 +3,9 @@
 // bits and a match 17 whatever its length and distance, so every length from 3 to the longest is
 // open at each position and only the longest needs knowing.
 //
-// Costs are kept as bits * 32, so that a cost and a choice pack into one number (cost * 32 +
-// choice) and one minimum picks both without branches; ties go to the shorter item. 32 bits hold
-// the costs of a stretch of up to 7 million positions: the encoder parses blocks far shorter.
+// Costs are kept as bits * 32 (the scale the costs handed between blocks have); ties go to the
+// shorter item, a literal before a match. 32 bits hold the costs of a stretch of up to 7 million
+// positions: the encoder parses blocks far shorter.
 #include <algorithm>
 #include <cstdint>
 
@@ -25,23 +25,44 @@ inline uint32_t& CostAt(uint32_t* ring, int32_t x) { return ring[x & (kCostRing 
 
 // Fills choice[x] for x in [from, to), going down, and the ring's cost of x: the cheapest way from
 // x on, given the costs of to..limit; a match from x ends at or before limit (limit - to < 18).
+//
+// A match from x lands anywhere in [x + 3, x + n], n its longest length, so the cheapest match is
+// the minimum of the costs in that window. The longest match one position back is at most one
+// longer (the same source one byte earlier), so going down both ends of the window only move down:
+// a sliding minimum, kept in a queue of positions (smallest first, costs falling towards the back)
+// from which a position leaves at the front when a smaller one at no greater cost comes in, and at
+// the back when it falls out of the window. Lengths that break that rule only lose the optimum:
+// every choice stays within its position's longest match.
 // Always inline: GCC at -O2 keeps it out of line, and the call costs measurably.
 [[gnu::always_inline]] inline void ParseRange(const uint8_t* longest, uint32_t* cost, uint8_t* choice, int32_t from,
                                               int32_t to, int32_t limit) {
   constexpr uint32_t kLiteral = kLiteralBits << 5, kMatch = kMatchBits << 5;
+  constexpr uint32_t kQueueMask = kCostRing - 1;  // at most 16 positions are ever queued
+  int32_t queue[kCostRing];
+  uint32_t front = 0, back = 0;  // queue[front..back), modulo the ring
+  auto add = [&](int32_t p) {
+    const uint32_t c = CostAt(cost, p);
+    while (front != back && CostAt(cost, queue[front & kQueueMask]) >= c) ++front;  // ties go to the shorter
+    queue[--front & kQueueMask] = p;
+  };
+  for (int32_t p = limit; p >= to + static_cast<int32_t>(format::kMinMatch); --p) add(p);
   for (int32_t x = to - 1; x >= from; --x) {
+    if (x + static_cast<int32_t>(format::kMinMatch) <= limit) add(x + static_cast<int32_t>(format::kMinMatch));
     const uint32_t n = std::min<uint32_t>(longest[x], static_cast<uint32_t>(limit - x));
-    // Two minimums side by side, over odd and even lengths: half the chain of dependent steps.
-    uint32_t best = CostAt(cost, x + 1) + kLiteral, other = UINT32_MAX;
-    uint32_t k = format::kMinMatch;
-    for (; k + 1 <= n; k += 2) {
-      best = std::min(best, (CostAt(cost, x + static_cast<int32_t>(k)) + kMatch) | k);
-      other = std::min(other, (CostAt(cost, x + static_cast<int32_t>(k) + 1) + kMatch) | (k + 1));
+    // With no match here, none further down reaches past x + 2.
+    const int32_t reach = x + static_cast<int32_t>(std::max<uint32_t>(n, format::kMinMatch - 1));
+    while (front != back && queue[(back - 1) & kQueueMask] > reach) --back;
+    uint32_t best = CostAt(cost, x + 1) + kLiteral, pick = 0;
+    if (n >= format::kMinMatch) {
+      const int32_t land = queue[(back - 1) & kQueueMask];
+      const uint32_t match = CostAt(cost, land) + kMatch;
+      if (match < best) {
+        best = match;
+        pick = static_cast<uint32_t>(land - x);
+      }
     }
-    if (k <= n) best = std::min(best, (CostAt(cost, x + static_cast<int32_t>(k)) + kMatch) | k);
-    best = std::min(best, other);
-    CostAt(cost, x) = best & ~31u;
-    choice[x] = static_cast<uint8_t>(best & 31);
+    CostAt(cost, x) = best;
+    choice[x] = static_cast<uint8_t>(pick);
   }
 }
 
