@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
   const double t3 = Now();
   if (close(out) != 0 || writeFailed) return Fail("cannot write the output");
   if (phases)
-    std::fprintf(stderr, "open and read %.2f ms, first pass %.2f ms, decode and write %.2f ms (%zu chunks)\n",
-                 t1 - t0, t2 - t1, t3 - t2, n);
+    std::fprintf(stderr, "open and read %.2f ms, first pass %.2f ms, decode and write %.2f ms (%zu chunks)\n", t1 - t0,
+                 t2 - t1, t3 - t2, n);
   return 0;
 }
