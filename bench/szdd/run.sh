@@ -8,8 +8,8 @@
 #
 # BUILD_DIR holds bin/compress.exe, bin/expand, bin/szdd_codec_driver, bin/mspack_szdd_expand,
 # bin/bench_rounds and bin/bench_filelist (cmake --build BUILD_DIR). Every input's commands are
-# timed as whole processes round by round in turning order (bench_rounds), ROUNDS rounds (default
-# 10); mscompress and msexpand take part in SLOW_ROUNDS of them (default 2), on the 200 MB input
+# timed as whole processes round by round in an order that changes each round (bench_rounds),
+# ROUNDS rounds (default 10); mscompress and msexpand take part in SLOW_ROUNDS of them (default 2), on the 200 MB input
 # LARGE_SLOW_ROUNDS (default 1; msexpand, some minutes there, only when LARGE_MSEXPAND=1).
 # SCALE_SIZES (default "10 100 1000") are the sizes in MB of the memory and linearity rows;
 # BENCH_INPUTS (default "text binary random large") picks inputs, for a quick look; BENCH_PARTS
@@ -210,7 +210,7 @@ row() { printf '| %s |%s\n' "$1" "$(cell "$2" "$3")"; }
 echo
 echo "SZDD benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'): $build"
 echo "$(nproc) processors, $(uname -r); load average $load_start at the start, $(load) at the end."
-echo "Whole processes, $rounds rounds in turning order (mscompress, msexpand: $slow_rounds; on 200 MB $large_slow_rounds),"
+echo "Whole processes, $rounds rounds in changing order (mscompress, msexpand: $slow_rounds; on 200 MB $large_slow_rounds),"
 echo "medians; ratios are ours over the other's, median of the rounds (smallest-largest)."
 echo
 printf '| |'; printf ' %s |' "${labels[@]}"; printf '\n'
