@@ -9,8 +9,9 @@
 # BUILD_DIR holds bin/compress.exe, bin/expand, bin/szdd_codec_driver, bin/mspack_szdd_expand,
 # bin/bench_rounds and bin/bench_filelist (cmake --build BUILD_DIR). Every input's commands are
 # timed as whole processes round by round in an order that changes each round (bench_rounds),
-# ROUNDS rounds (default 10); mscompress and msexpand take part in SLOW_ROUNDS of them (default 2), on the 200 MB input
-# LARGE_SLOW_ROUNDS (default 1; msexpand, some minutes there, only when LARGE_MSEXPAND=1).
+# ROUNDS rounds (default 10); mscompress and msexpand take part in SLOW_ROUNDS of them (default 2),
+# on the 200 MB input LARGE_SLOW_ROUNDS (default 1; msexpand, some minutes there, only when
+# LARGE_MSEXPAND=1).
 # SCALE_SIZES (default "10 100 1000") are the sizes in MB of the memory and linearity rows;
 # BENCH_INPUTS (default "text binary random large") picks inputs, for a quick look; BENCH_PARTS
 # (default "compress expand filelist") picks what is timed, so "expand" gives the expansion rows only.
